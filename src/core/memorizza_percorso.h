@@ -1,0 +1,38 @@
+#ifndef SCENARIO_CORE_MEMORIZZA_PERCORSO_H
+#define SCENARIO_CORE_MEMORIZZA_PERCORSO_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/modello.h"
+#include "text/archivio.h"
+
+// What a compile leaves for the run to report.
+struct esito_compilazione {
+  // Nonempty when the compile ended without writing any binary file: the code
+  // to report, in decimal ("26", "101", "1250", "1251", ...). The run shows
+  // it and ends with a failure status.
+  std::string errore;
+  // The binary files written, in the order written.
+  std::vector<std::string> file_scritti;
+};
+
+// The compile driver: compiles the line and train texts of the scenario named
+// in `m` from `a` into `m`, completes the grid and writes the binary files to
+// `a`. Nonzero j asks for the line plan and the line profile file.
+//
+// An error recorded while compiling the texts does not stop the driver when
+// the grid exists: the files are written from what the model holds, `errore`
+// stays empty and the code stays in m.numero_errore / m.posizione_errore for
+// the run to show. A failure to write a file, or a run-time failure after the
+// texts, throws errore_esecuzione.
+esito_compilazione memorizza_percorso(modello& m, archivio& a, int32_t j);
+
+// The driver after the compile of the texts: without a grid, no pass and no
+// files, `errore` holds the code recorded (26 when none was); with a grid, the
+// finishing pass, the marks and codes (a taken slot gives "1250" or "1251" and
+// no file is written), then the files.
+esito_compilazione completa_percorso(modello& m, archivio& a);
+
+#endif
