@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
+#include "core/memorizza_percorso.h"
+#include "scenario/compila.h"
+#include "scenario/riferimento.h"
+#include "text/archivio.h"
 #include "tools/aiuti_prova.h"
 
 namespace {
@@ -57,10 +62,10 @@ TEST(Init, RefusesWhatItCannotWrite) {
   const caso casi[] = {
       {{t / "file"}, "scenario init: cannot write into " + (t / "file") + ": it is not a folder\n"},
       {{t / "d", "--force"}, "scenario init: cannot write " + prova::unisci(t / "d", linea) + ": it is a folder\n"},
-      {{}, "scenario init: no folder given\nusage: scenario init DIR [--force]  (see 'scenario init --help')\n"},
-      {{"a", "b"}, "scenario init: one folder only\nusage: scenario init DIR [--force]  (see 'scenario init --help')\n"},
+      {{}, "scenario init: no folder given\nusage: scenario init DIR [--example NAME] [--force]  (see 'scenario init --help')\n"},
+      {{"a", "b"}, "scenario init: one folder only\nusage: scenario init DIR [--example NAME] [--force]  (see 'scenario init --help')\n"},
       {{"a", "--forse"},
-       "scenario init: unknown option '--forse'\nusage: scenario init DIR [--force]  (see 'scenario init --help')\n"},
+       "scenario init: unknown option '--forse'\nusage: scenario init DIR [--example NAME] [--force]  (see 'scenario init --help')\n"},
   };
   for (const caso& c : casi) {
     const prova::uscita u = prova::esegui(comando_init, c.argomenti);
@@ -69,6 +74,86 @@ TEST(Init, RefusesWhatItCannotWrite) {
     EXPECT_EQ(u.err, c.errore);
   }
   EXPECT_FALSE(fs::exists(t.percorso() / "d" / treno));
+}
+
+}  // namespace
+
+namespace {
+
+using prova::cartella_temporanea;
+namespace fs = std::filesystem;
+
+TEST(Init, ListNamesTheStarters) {
+  const prova::uscita u = prova::esegui(comando_init, {"--list"});
+  EXPECT_EQ(u.stato, 0);
+  EXPECT_EQ(u.err, "");
+  EXPECT_EQ(u.out.rfind("  builtin   the built-in scenario", 0), 0u) << u.out;
+  EXPECT_NE(u.out.find("\n  minimal   a 5 km line"), std::string::npos) << u.out;
+
+  for (const std::vector<std::string>& a : {std::vector<std::string>{"--list", "dir"}, {"--example", "nuovo", "d"}}) {
+    const prova::uscita v = prova::esegui(comando_init, a);
+    EXPECT_EQ(v.stato, 2);
+    EXPECT_EQ(v.out, "");
+    EXPECT_NE(v.err, "");
+  }
+}
+
+// The minimal starter holds what a first scenario needs, with every section
+// opened by a comment, and compiles with neither error nor warning.
+TEST(Init, MinimalStarterCompilesCleanAndHoldsEveryKind) {
+  cartella_temporanea t;
+  const prova::uscita u = prova::esegui(comando_init, {t / "mio", "--example", "minimal"});
+  ASSERT_EQ(u.stato, 0) << u.err;
+  const std::string linea = t / "mio/Minimo_linea.txt";
+  const std::string treno = t / "mio/Minimo_M100-.txt";
+  EXPECT_EQ(u.out, "wrote " + linea + "\nwrote " + treno + "\n");
+
+  const prova::uscita c = prova::esegui(comando_compile, {linea, treno, "-o", t / "out"});
+  EXPECT_EQ(c.stato, 0) << c.err;
+  EXPECT_EQ(c.err, "");
+  EXPECT_EQ(std::distance(fs::directory_iterator(t / "out"), fs::directory_iterator()), 3);
+
+  std::map<std::string, int> quanti;
+  for (const std::string& percorso : {linea, treno}) {
+    const std::string testo = prova::leggi_file(percorso);
+    std::vector<std::string> righe;
+    for (size_t da = 0, a; (a = testo.find("\r\n", da)) != std::string::npos; da = a + 2) {
+      righe.push_back(testo.substr(da, a - da));
+    }
+    for (size_t i = 0; i < righe.size(); ++i) {
+      const std::string& r = righe[i];
+      if (r.find(',') != std::string::npos) {
+        for (const record_testo* k : record_per_campo(r.substr(0, r.find(',')))) quanti[k->nome] += 1;
+      }
+      // A header opens a section; the comment after it is one field, so it
+      // holds no comma, and one comment is within every limit.
+      if (r.front() != '[' || r == "[fine]" || r == "[codici]") continue;
+      ASSERT_LT(i + 1, righe.size()) << r;
+      EXPECT_NE(righe[i + 1].find('-'), std::string::npos) << r;
+      EXPECT_EQ(righe[i + 1].find(','), std::string::npos) << righe[i + 1];
+    }
+  }
+  for (const char* k : {"pendenza", "curva", "montagna", "indicatori_vmax", "cartello_indicatore", "segnale",
+                        "rallentamento", "lunghezza percorso"}) {
+    EXPECT_GE(quanti[k], 1) << k;
+  }
+  EXPECT_EQ(quanti["stazione"], 2);
+  EXPECT_GE(quanti["velocita"], 2);
+
+  // Both stations have a scheduled time.
+  const modello m = [&] {
+    modello x;
+    x.nome_scenario = "Minimo";
+    x.codice_treno = "M100";
+    archivio_memoria a;
+    a.scrivi("Minimo_linea.txt", prova::leggi_file(linea));
+    a.scrivi("Minimo_M100-.txt", prova::leggi_file(treno));
+    memorizza_percorso(x, a, 1);
+    return x;
+  }();
+  EXPECT_EQ(m.numero_errore, 0);
+  EXPECT_EQ(m.punti[1].orario, 8 * 3600);
+  EXPECT_EQ(m.punti[2].orario, 8 * 3600 + 5 * 60);
 }
 
 }  // namespace
