@@ -1,0 +1,200 @@
+#include "scenario/sorveglianza.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "tools/aiuti_prova.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string contenuto(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// The watch loop run on a thread over two texts of a temporary folder; each
+// compile records what it read.
+class banco_sorveglianza {
+ public:
+  explicit banco_sorveglianza(bool solo_scansione) {
+    linea_ = dir_.scrivi("L_linea.txt", "linea 0");
+    treno_ = dir_.scrivi("L_T-.txt", "treno 0");
+    opzioni_sorveglianza o;
+    o.file = {linea_, treno_};
+    o.nomi = {"L_linea.txt", "L_T-.txt"};
+    // Longer than the pauses of the saves below, even on a busy machine.
+    o.assestamento = 80ms;
+    o.passo_controllo = 20ms;
+    o.solo_scansione = solo_scansione;
+    filo_ = std::thread([this, o] {
+      sorveglia(
+          o,
+          [this] {
+            std::lock_guard<std::mutex> l(m_);
+            letti_.push_back(contenuto(linea_) + "|" + contenuto(treno_));
+          },
+          fermo_, err_);
+    });
+    EXPECT_TRUE(attendi_compilazioni(1));
+  }
+
+  ~banco_sorveglianza() { ferma(); }
+
+  void ferma() {
+    fermo_ = true;
+    if (filo_.joinable()) filo_.join();
+  }
+
+  bool attendi_compilazioni(size_t n) {
+    for (auto fine = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < fine;) {
+      if (compilazioni() >= n) return true;
+      std::this_thread::sleep_for(5ms);
+    }
+    return false;
+  }
+
+  size_t compilazioni() {
+    std::lock_guard<std::mutex> l(m_);
+    return letti_.size();
+  }
+
+  std::string ultimo() {
+    std::lock_guard<std::mutex> l(m_);
+    return letti_.empty() ? "" : letti_.back();
+  }
+
+  const fs::path& linea() const { return linea_; }
+  const prova::cartella_temporanea& dir() const { return dir_; }
+  std::string messaggi() const { return err_.str(); }  // once stopped
+
+ private:
+  prova::cartella_temporanea dir_;
+  fs::path linea_, treno_;
+  std::atomic<bool> fermo_{false};
+  std::mutex m_;
+  std::vector<std::string> letti_;
+  std::ostringstream err_;
+  std::thread filo_;
+};
+
+void scrivi_adesso(const fs::path& p, const std::string& s) {
+  std::ofstream f(p, std::ios::binary | std::ios::trunc);
+  f << s;
+}
+
+// The ways editors save a text, each leaving `nuovo` in it.
+struct stile_salvataggio {
+  const char* nome;
+  void (*salva)(const fs::path& p, const std::string& nuovo);
+};
+
+const stile_salvataggio stili[] = {
+    {"in place", [](const fs::path& p, const std::string& s) {
+       {
+         std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+         f.write(s.data(), static_cast<std::streamsize>(s.size()));
+       }
+       fs::resize_file(p, s.size());
+     }},
+    {"truncated, then written in two pieces", [](const fs::path& p, const std::string& s) {
+       std::ofstream f(p, std::ios::binary | std::ios::trunc);
+       f.flush();
+       std::this_thread::sleep_for(10ms);
+       f << s.substr(0, s.size() / 2);
+       f.flush();
+       std::this_thread::sleep_for(10ms);
+       f << s.substr(s.size() / 2);
+     }},
+    {"temporary file renamed over", [](const fs::path& p, const std::string& s) {
+       fs::path t = p;
+       t += ".swp";
+       scrivi_adesso(t, s);
+       fs::rename(t, p);
+     }},
+    {"deleted, then created", [](const fs::path& p, const std::string& s) {
+       fs::remove(p);
+       std::this_thread::sleep_for(10ms);
+       scrivi_adesso(p, s);
+     }},
+    {"a burst of saves", [](const fs::path& p, const std::string& s) {
+       for (int k = 0; k < 5; ++k) {
+         scrivi_adesso(p, s.substr(0, s.size() - 1) + std::to_string(k));
+         std::this_thread::sleep_for(5ms);
+       }
+       scrivi_adesso(p, s);
+     }},
+};
+
+void prova_stili(bool solo_scansione) {
+  banco_sorveglianza b(solo_scansione);
+  size_t attese = 1;
+  int versione = 1;
+  for (const stile_salvataggio& st : stili) {
+    const std::string nuovo = "linea salvata " + std::to_string(versione++) + " " + std::string(200, 'x') + "!";
+    st.salva(b.linea(), nuovo);
+    ++attese;
+    ASSERT_TRUE(b.attendi_compilazioni(attese)) << st.nome;
+    // Exactly one compile, of the whole saved text.
+    std::this_thread::sleep_for(250ms);
+    EXPECT_EQ(b.compilazioni(), attese) << st.nome;
+    EXPECT_EQ(b.ultimo(), nuovo + "|treno 0") << st.nome;
+  }
+  // Files beside the texts, like the compiled ones, start no compile.
+  b.dir().scrivi("L_T.sim", "compiled");
+  b.dir().scrivi("mappa.svg", "drawn");
+  std::this_thread::sleep_for(250ms);
+  EXPECT_EQ(b.compilazioni(), attese);
+  b.ferma();
+  EXPECT_EQ(b.messaggi(), "");
+}
+
+TEST(Sorveglianza, EverySaveStyleGivesOneCompileOfTheSavedText) { prova_stili(false); }
+
+TEST(Sorveglianza, PollingFallbackSeesTheSameSaves) { prova_stili(true); }
+
+TEST(Sorveglianza, MissingTextIsSaidOnceAndWatchedFor) {
+  banco_sorveglianza b(false);
+  fs::remove(b.linea());
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(b.compilazioni(), 1u);
+  scrivi_adesso(b.linea(), "di nuovo");
+  ASSERT_TRUE(b.attendi_compilazioni(2));
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(b.compilazioni(), 2u);
+  EXPECT_EQ(b.ultimo(), "di nuovo|treno 0");
+  // Missing once more: said again.
+  fs::remove(b.linea());
+  std::this_thread::sleep_for(300ms);
+  scrivi_adesso(b.linea(), "terza");
+  ASSERT_TRUE(b.attendi_compilazioni(3));
+  b.ferma();
+  EXPECT_EQ(b.messaggi(), "L_linea.txt: missing; the next compile waits for it to come back\n"
+                          "L_linea.txt: missing; the next compile waits for it to come back\n");
+}
+
+TEST(Sorveglianza, PlatformNotificationIsUsedWhereThereIsOne) {
+  prova::cartella_temporanea dir;
+  const std::string f = dir.scrivi("a.txt", "a");
+#if defined(__linux__)
+  EXPECT_STREQ(apri_notifiche({f})->genere(), "inotify");
+#elif defined(_WIN32)
+  EXPECT_STREQ(apri_notifiche({f})->genere(), "ReadDirectoryChangesW");
+#endif
+  EXPECT_STREQ(apri_notifiche({f}, true)->genere(), "polling");
+  // A folder that is not there: the polling fallback, which sees it come.
+  std::unique_ptr<notifiche_cartelle> n = apri_notifiche({dir.percorso() / "nuova" / "b.txt"});
+  EXPECT_STREQ(n->genere(), "polling");
+  EXPECT_FALSE(n->attendi(30ms));
+  dir.scrivi("nuova/b.txt", "b");
+  EXPECT_TRUE(n->attendi(500ms));
+}
+
+}  // namespace
