@@ -23,7 +23,7 @@
 #include "ambiente_bench.h"
 #include "model/nomi_file.h"
 #include "scenari_generati.h"
-#include "scenario/json.h"
+#include "scenario/base/json.h"
 #include "text/archivio.h"
 #include "text/codifica.h"
 #include "text/scrittura.h"

@@ -18,8 +18,9 @@
 #include <sstream>
 
 #include "core/memorizza_percorso.h"
+#include "scenario/comandi/comandi.h"
 #include "model/nomi_file.h"
-#include "scenario/compila.h"
+#include "scenario/compilazione/compila.h"
 #include "scenari_generati.h"
 #include "text/archivio.h"
 

@@ -21,10 +21,11 @@
 #include <vector>
 
 #include "ambiente_bench.h"
+#include "scenario/comandi/comandi.h"
 #include "model/nomi_file.h"
 #include "scenari_generati.h"
-#include "scenario/compila.h"
-#include "scenario/osserva.h"
+#include "scenario/compilazione/compila.h"
+#include "scenario/osserva/osserva.h"
 #include "text/archivio.h"
 #include "text/scrittura.h"
 

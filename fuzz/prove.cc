@@ -8,14 +8,14 @@
 #include "core/file_binari.h"
 #include "core/memorizza_percorso.h"
 #include "core/tracciati.h"
-#include "scenario/differenze.h"
-#include "scenario/ricostruzione.h"
+#include "scenario/compilati/differenze.h"
+#include "scenario/compilati/ricostruzione.h"
 #include "model/errore_esecuzione.h"
 #include "model/nomi_file.h"
 #include "text/lettore_campi.h"
-#include "scenario/json.h"
-#include "scenario/lsp_messaggi.h"
-#include "scenario/lsp_servizio.h"
+#include "scenario/base/json.h"
+#include "scenario/lsp/lsp_messaggi.h"
+#include "scenario/lsp/lsp_servizio.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "file_prova.h"
 #include "line/dati_linea.h"
-#include "scenario/percorsi.h"
+#include "scenario/base/percorsi.h"
 #include "text/scrittura.h"
 #include "train/dati_treno.h"
 

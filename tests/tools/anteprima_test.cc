@@ -12,13 +12,14 @@
 #include <regex>
 #include <thread>
 
-#include "scenario/anteprima_http.h"
-#include "scenario/comando.h"
-#include "scenario/osserva.h"
-#include "scenario/compilazione_autore.h"
-#include "scenario/disegno_mappa.h"
-#include "scenario/provenienza_mappa.h"
-#include "scenario/stato_anteprima.h"
+#include "scenario/anteprima/anteprima_http.h"
+#include "scenario/comandi/comandi.h"
+#include "scenario/base/comando.h"
+#include "scenario/osserva/osserva.h"
+#include "scenario/compilazione/compilazione_autore.h"
+#include "scenario/mappa/disegno_mappa.h"
+#include "scenario/mappa/provenienza_mappa.h"
+#include "scenario/anteprima/stato_anteprima.h"
 #include "tools/aiuti_prova.h"
 
 namespace {

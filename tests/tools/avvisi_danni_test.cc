@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "scenario/avvisi_danni.h"
-#include "scenario/verifica.h"
+#include "scenario/compilazione/avvisi_danni.h"
+#include "scenario/compilazione/registro_avvisi.h"
+#include "scenario/comandi/comandi.h"
+#include "scenario/compilazione/verifica.h"
 #include "tools/aiuti_prova.h"
 #include "tools/json_prova.h"
 

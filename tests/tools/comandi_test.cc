@@ -1,4 +1,4 @@
-#include "scenario/comandi.h"
+#include "scenario/comandi/comandi.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scenario/comando.h"
+#include "scenario/base/comando.h"
 
 namespace {
 

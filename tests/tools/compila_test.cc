@@ -1,4 +1,5 @@
-#include "scenario/compila.h"
+#include "scenario/compilazione/compila.h"
+#include "scenario/comandi/comandi.h"
 
 #include <gtest/gtest.h>
 

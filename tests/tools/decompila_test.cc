@@ -1,8 +1,9 @@
-#include "scenario/decompila.h"
+#include "scenario/compilati/decompila.h"
+#include "scenario/comandi/comandi.h"
 
 #include <gtest/gtest.h>
 
-#include "scenario/ricostruzione.h"
+#include "scenario/compilati/ricostruzione.h"
 #include "tools/aiuti_prova.h"
 #include "tools/file_di_prova.h"
 

@@ -1,4 +1,5 @@
-#include "scenario/differenze.h"
+#include "scenario/compilati/differenze.h"
+#include "scenario/comandi/comandi.h"
 
 #include <gtest/gtest.h>
 

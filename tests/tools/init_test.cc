@@ -1,4 +1,5 @@
-#include "scenario/init.h"
+#include "scenario/esempi/init.h"
+#include "scenario/comandi/comandi.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,8 @@
 #include <string>
 
 #include "core/memorizza_percorso.h"
-#include "scenario/compila.h"
-#include "scenario/riferimento.h"
+#include "scenario/compilazione/compila.h"
+#include "scenario/riferimento/riferimento.h"
 #include "text/archivio.h"
 #include "tools/aiuti_prova.h"
 

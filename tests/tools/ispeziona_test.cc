@@ -1,4 +1,5 @@
-#include "scenario/ispeziona.h"
+#include "scenario/compilati/ispeziona.h"
+#include "scenario/comandi/comandi.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "scenario/esame_file.h"
-#include "scenario/stampa_esame.h"
+#include "scenario/compilati/esame_file.h"
+#include "scenario/compilati/stampa_esame.h"
 #include "tools/json_prova.h"
 #include "tools/file_di_prova.h"
 

@@ -1,4 +1,4 @@
-#include "scenario/json.h"
+#include "scenario/base/json.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "scenario/lsp_documenti.h"
-#include "scenario/lsp_messaggi.h"
-#include "scenario/lsp_posizioni.h"
+#include "scenario/lsp/lsp_documenti.h"
+#include "scenario/lsp/lsp_messaggi.h"
+#include "scenario/lsp/lsp_posizioni.h"
 
 namespace {
 

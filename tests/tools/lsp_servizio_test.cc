@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "scenario/comando.h"
-#include "scenario/json.h"
-#include "scenario/lsp_documenti.h"
-#include "scenario/lsp_servizio.h"
+#include "scenario/base/comando.h"
+#include "scenario/comandi/comandi.h"
+#include "scenario/base/json.h"
+#include "scenario/lsp/lsp_documenti.h"
+#include "scenario/lsp/lsp_servizio.h"
 #include "text/codifica.h"
 #include "tools/aiuti_prova.h"
 

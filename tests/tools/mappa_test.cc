@@ -1,4 +1,5 @@
-#include "scenario/mappa.h"
+#include "scenario/mappa/mappa.h"
+#include "scenario/comandi/comandi.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,8 @@
 
 #include <tinyxml2.h>
 
-#include "scenario/ispeziona.h"
-#include "scenario/oggetti_mappa.h"
+#include "scenario/compilati/ispeziona.h"
+#include "scenario/mappa/oggetti_mappa.h"
 #include "text/codifica.h"
 #include "core/memorizza_percorso.h"
 #include "scenari_generati.h"
@@ -342,6 +343,7 @@ TEST(Mappa, UsageErrorsAndBadInputs) {
   std::string assente = (dir.percorso() / "assente.dat").string();
   std::string dati_altri = dir.scrivi("A_T.dat", f.dat);
   std::string dati_altri_2 = dir.scrivi("B_T.dat", f.dat);
+  dir.scrivi("M_T.sim.txt", "notes");
 
   const struct {
     std::vector<std::string> argomenti;
@@ -352,15 +354,18 @@ TEST(Mappa, UsageErrorsAndBadInputs) {
       {{sim, "-o"}, "scenario map: --output: 1 required FILE missing"},
       {{sim, "--colour", "-o", "x.svg"}, "scenario map: The following argument was not expected: --colour"},
       {{sim, "note.txt", "-o", "x.svg"},
-       "scenario map: note.txt: not a name of a scenario file (it should end in .sim, .dat or _linea.dat)"},
+       "scenario map: note.txt: no such file or folder"},
+      {{sim, sim + ".txt", "-o", "x.svg"},
+       "scenario map: " + sim + ".txt: not a name of a scenario file (it should end in .sim, .dat or _linea.dat)"},
       {{vuota.string(), "-o", "x.svg"}, "scenario map: no train scenario file (.sim) in " + vuota.string()},
       {{doppia.string(), "-o", "x.svg"},
-       "scenario map: 2 train scenario files (.sim) in " + doppia.string() + "; a drawing needs exactly one"},
+       "scenario map: 2 train scenario files (.sim) in " + doppia.string() +
+           "; give --scenario and --train-code to pick one"},
       {{sim, "-o", "x.svg"}, "scenario map: no train cell file (.dat) among the files given"},
       {{sim, dati_altri, dati_altri_2, "-o", "x.svg"},
-       "scenario map: 2 train cell files (.dat) among the files given and none of them named like " + sim},
-      {{sim, guasto, "-o", "x.svg"}, guasto + ": 16 bytes is not a whole number of 15-byte cells"},
-      {{sim, assente, "-o", "x.svg"}, assente + ": cannot be read: No such file or directory"},
+       "scenario map: no train cell file named M_T.dat among the files given"},
+      {{sim, guasto, "-o", "x.svg"}, "scenario map: " + guasto + ": 16 bytes is not a whole number of 15-byte cells"},
+      {{sim, assente, "-o", "x.svg"}, "scenario map: " + assente + ": no such file or folder"},
   };
   for (const auto& c : casi) {
     esecuzione r = esegui(c.argomenti);

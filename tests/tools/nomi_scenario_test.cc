@@ -1,4 +1,4 @@
-#include "scenario/nomi_scenario.h"
+#include "scenario/base/nomi_scenario.h"
 
 #include <gtest/gtest.h>
 

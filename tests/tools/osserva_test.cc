@@ -1,4 +1,5 @@
-#include "scenario/osserva.h"
+#include "scenario/osserva/osserva.h"
+#include "scenario/comandi/comandi.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,7 @@ TEST(Watch, UsageErrors) {
       {{"a_linea.txt"}, "scenario watch: a line text and a train text are needed"},
       {{"a_linea.txt", "a_T-.txt"}, "scenario watch: no output folder given (-o OUTDIR)"},
       {{"a_linea.txt", "a_T-.txt", "-o", "x", "--encoding", "ebcdic"},
-       "scenario watch: unknown encoding 'ebcdic' (auto, windows-1252 or utf-8)"},
+       "scenario watch: --encoding: unknown encoding 'ebcdic' (auto, windows-1252 or utf-8)"},
       {{"a_linea.txt", "a_T-.txt", "-o", "x", "--map", "./a_T-.txt"},
        "scenario watch: --map ./a_T-.txt is the text a_T-.txt being watched"},
   };

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "scenario/ricostruzione.h"
+#include "scenario/compilati/ricostruzione.h"
 #include "tools/generatore_scenari.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "scenario/riga_cmd.h"
+#include "scenario/comandi/riga_cmd.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "scenario/compila.h"
-#include "scenario/verifica.h"
+#include "scenario/compilazione/compila.h"
+#include "scenario/comandi/comandi.h"
+#include "scenario/compilazione/verifica.h"
 #include "text/codifica.h"
 #include "tools/aiuti_prova.h"
 #include "tools/json_prova.h"

@@ -1,4 +1,4 @@
-#include "scenario/sorveglianza.h"
+#include "scenario/osserva/sorveglianza.h"
 
 #include <gtest/gtest.h>
 

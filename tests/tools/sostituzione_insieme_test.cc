@@ -1,4 +1,4 @@
-#include "scenario/sostituzione_insieme.h"
+#include "scenario/base/sostituzione_insieme.h"
 
 #include <gtest/gtest.h>
 

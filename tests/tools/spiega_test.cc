@@ -1,4 +1,7 @@
-#include "scenario/spiega.h"
+#include "scenario/riferimento/spiega.h"
+#include "scenario/base/formato.h"
+#include "scenario/compilazione/registro_avvisi.h"
+#include "scenario/comandi/comandi.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +12,9 @@
 #include "model/diagnostica.h"
 #include "model/errori.h"
 #include "model/modello.h"
-#include "scenario/rapporto.h"
-#include "scenario/riferimento.h"
-#include "scenario/spiega_avvisi.h"
+#include "scenario/compilazione/rapporto.h"
+#include "scenario/riferimento/riferimento.h"
+#include "scenario/riferimento/spiega_avvisi.h"
 #include "text/archivio.h"
 #include "text/codifica.h"
 #include "text/lettore_campi.h"
@@ -215,10 +218,10 @@ TEST(Explain, UnknownTopicsAndBadOptions) {
 }
 
 TEST(Explain, LinesAreWrappedAtTheirWidthAndKeepParagraphs) {
-  EXPECT_EQ(a_capo("uno due tre quattro", 9, "> ", "  "), "> uno due\n  tre\n  quattro\n");
-  EXPECT_EQ(a_capo("uno\n\ndue", 20, "", "  "), "uno\n\n  due\n");
+  EXPECT_EQ(spezza_righe("uno due tre quattro", 9, "> ", "  "), "> uno due\n  tre\n  quattro\n");
+  EXPECT_EQ(spezza_righe("uno\n\ndue", 20, "", "  "), "uno\n\n  due\n");
   // A word longer than the line stands alone.
-  EXPECT_EQ(a_capo("a lunghissima b", 5, "", ""), "a\nlunghissima\nb\n");
+  EXPECT_EQ(spezza_righe("a lunghissima b", 5, "", ""), "a\nlunghissima\nb\n");
 }
 
 }  // namespace
