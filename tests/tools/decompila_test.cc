@@ -185,6 +185,58 @@ const caso casi[] = {
      "cartello_indicatore",
      {"cartello_indicatore: 1500 (P.L.)(Km 1.5)", "cartello_indicatore: 900 (PONTE)"}},
     {"ACompileWithoutTheLineProfile", {"curvad1, 500, 300", "pendenza, 1000, -5"}, {}, {}, false},
+    // The grid of a 20000 m line has cells 0 to 540; the last position a
+    // record may take is 26900 m, whose cell for a profile is 538.
+    // Adhesion records within one cell of each other, at one position, going
+    // back: each record whose cell the fill has passed still writes one cell.
+    {"AdhesionRecordsWithinOneCellOrAtOnePosition",
+     {},
+     {"aderenza, 1000, 20", "aderenza, 1020, 30", "aderenza, 1020, 40", "aderenza, 990, 50", "aderenza, 3000, 300"},
+     {},
+     true,
+     "aderenza",
+     {"aderenza: 0 60", "aderenza: 1000 20", "aderenza: 1050 30", "aderenza: 1100 40", "aderenza: 1150 50",
+      "aderenza: 3000 44"}},
+    // Records at the last position push the fill into the last three cells,
+    // which the tail does not reach.
+    {"GradientPastTheCellsAProfileFills",
+     {"pendenza, 26900, -3", "pendenza, 26900, 5", "pendenza, 26900, 7"},
+     {},
+     {},
+     true,
+     "pendenza",
+     {"pendenza: 0 0", "pendenza: 26900 -3", "pendenza: 26900 5", "pendenza: 26900 7"}},
+    {"TheSpeedOfTheTailsLastCells",
+     {},
+     {"velocita, 26900, 50", "velocita, 26900, 70", "velocita, 26900, 90"},
+     {},
+     true,
+     "velocita",
+     {"velocita: 0 100", "velocita: 26900 50", "velocita: 26900 70", "velocita: 26900 90"}},
+    // Fills that no run of the mountain field explains: a lit stretch that
+    // starts before 0 counts its fourth cells from there; a stretch over a
+    // lit one changes the kind of the cells that hold its fills; a lit
+    // stretch of kind 256 leaves fills in cells of kind 0.
+    {"MountainFillThatNoStretchExplains",
+     {"montagna, -100, 1000, 12", "montagna, 2000, 3000, 11", "montagna, 2500, 3500, 2", "montagna, 5000, 5500, 266"},
+     {}},
+    // Kinds kept as their low 8 bits, a stretch clipped at the grid's end,
+    // and a run that starts after the last cell a stretch may start in.
+    {"MountainKindsOfEveryCell",
+     {"montagna, 1000, 2000, -4", "montagna, 3000, 4000, 25", "montagna, 10000, 10500, 1", "montagna, 10500, 11000, 2",
+      "montagna, 26900, 40000, 6", "montagna, 26900, 26950, 7"},
+     {}},
+    // Sides of 40 and 40: the warning number 160 makes codes 1601 to 1604,
+    // stored as their low 8 bits.
+    {"WarningCodesThatWrapInAByte",
+     {},
+     {"segnale, 5000, 40, 1, 2, 3, 0, 40, 4, 5, 6, 0", "segnale, 8000, 2, 1, 2, 3, 1, 37, 4, 5, 6, 300",
+      "segnale, 7950, 30, 1, 2, 3, 2, 1, 4, 5, 6, 0"},
+     {},
+     true,
+     "segnale",
+     {"segnale: 5000 53 1 2 3 0 1 4 5 6 0", "segnale: 7950 30 1 2 3 2 1 4 5 6 0",
+      "segnale: 8000 2 1 2 3 1 37 4 5 6 300"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tabella, Inferenza, ::testing::ValuesIn(casi),

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "model/conversioni.h"
 #include "scenario/decodifica.h"
@@ -22,18 +23,6 @@ int64_t posizione_della_cella(int64_t k) { return 50 * (k - 1); }
 int64_t cella_di_posizione(int64_t p) {
   const double x = static_cast<double>(p) / 50.0 + 1;
   return static_cast<int64_t>(std::nearbyint(x));
-}
-
-std::vector<record_ricostruito> profilo_treno(const std::vector<cella>& c, uint8_t cella::*campo, const char* chiave,
-                                        int64_t fattore) {
-  std::vector<record_ricostruito> r;
-  const int64_t n = static_cast<int64_t>(c.size()) - 1;
-  for (int64_t k = 0; k <= n - 3; ++k) {
-    if (k == 0 || c[static_cast<size_t>(k)].*campo != c[static_cast<size_t>(k - 1)].*campo) {
-      r.push_back(rec(chiave, {50 * k, fattore * c[static_cast<size_t>(k)].*campo}));
-    }
-  }
-  return r;
 }
 
 record_ricostruito stazione_di(const punto& p) {
@@ -129,20 +118,41 @@ struct segnale_letto {
 std::vector<segnale_letto> segnali_di(const std::vector<cella>& c, bool sotto_fermate) {
   std::vector<segnale_letto> out;
   const int64_t n = static_cast<int64_t>(c.size()) - 1;
+  std::vector<std::pair<int64_t, cella>> letti;
+  std::vector<int> scrittori(c.size(), 0);  // how many signals write each cell's warning code
   for (int64_t k = 0; k <= n; ++k) {
     cella s = c[static_cast<size_t>(k)];
     // A stop written over a signal keeps all of it but its kind and valore.
     const bool nascosto = sotto_fermate && oggetto_sotto_fermata(c, k) == sotto_fermata::segnale;
     if (nascosto) s.valore = 0;
     if (s.tipo != segnale && !nascosto) continue;
+    letti.push_back({k, s});
+    for (int64_t b = 1; b <= 4 && k - 2 * b >= 0; ++b) ++scrittori[static_cast<size_t>(k - 2 * b)];
+  }
+  for (const auto& [k, s] : letti) {
+    // The w that explains the most of its warning codes that no other signal
+    // writes, then the most of all of them (codes before cell 0 were never
+    // written; others may be overwritten): a wrapped code gives w modulo 128,
+    // so another signal's codes, two cells on, always fit some w. On a tie
+    // the smallest rapp; without any code, the w of the units of valore_4.
     int64_t l = ((s.valore_4 % 10) + 10) % 10;
-    for (int64_t b = 1; b <= 4; ++b) {
-      const int64_t j = k - 2 * b;
-      if (j < 0) break;
-      const int codice = c[static_cast<size_t>(j)].preavviso;
-      if (codice % 10 == b && (s.valore_4 - codice / 10) % 10 == 0) {
-        l = codice / 10;
-        break;
+    std::tuple<int, int, int64_t> migliore = {0, 0, 0};
+    for (int64_t b = 1; b <= 4 && k - 2 * b >= 0; ++b) {
+      const std::optional<int64_t> w0 = avviso_da_codice(s.valore_4, b, c[static_cast<size_t>(k - 2 * b)].preavviso);
+      if (!w0) continue;
+      const int64_t w = avviso_con_rapp(s.valore_4, *w0);
+      int soli = 0;
+      int tutti = 0;
+      for (int64_t b2 = 1; b2 <= 4 && k - 2 * b2 >= 0; ++b2) {
+        const size_t j = static_cast<size_t>(k - 2 * b2);
+        if (bassi_8(static_cast<int32_t>(10 * w + b2)) != c[j].preavviso) continue;
+        ++tutti;
+        if (scrittori[j] == 1) ++soli;
+      }
+      const std::tuple<int, int, int64_t> punti = {soli, tutti, -std::abs((s.valore_4 - w) / 10)};
+      if (punti > migliore) {
+        migliore = punti;
+        l = w;
       }
     }
     const int64_t rapp = (s.valore_4 - l) / 10;
@@ -222,8 +232,10 @@ testo_ricostruito testo_treno_di(const scenario_binario& s, const scelte_ricostr
   generale.record.push_back(rec("orologio", {co.intero_3, co.intero_4, co.intero_5}));
   t.sezioni.push_back(std::move(generale));
 
-  t.sezioni.push_back({"[aderenze]", "-- from (m)  adhesion", profilo_treno(c, &cella::aderenza, "aderenza", 1)});
-  t.sezioni.push_back({"[vel_limite]", "-- from (m)  km/h", profilo_treno(c, &cella::velocita, "velocita", 5)});
+  t.sezioni.push_back({"[aderenze]", "-- from (m)  adhesion",
+                       record_profilo(c, &cella::aderenza, "aderenza", [](uint8_t b) { return int64_t{b}; })});
+  t.sezioni.push_back({"[vel_limite]", "-- from (m)  km/h",
+                       record_profilo(c, &cella::velocita, "velocita", [](uint8_t b) { return 5 * int64_t{b}; })});
 
   sezione_testo stazioni{"[stazioni]", "-- position  kind  length  options  times  name", {}};
   const ruoli_punti ruoli = ruoli_di(p);
