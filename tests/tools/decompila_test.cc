@@ -220,9 +220,20 @@ const caso casi[] = {
     {"MountainFillThatNoStretchExplains",
      {"montagna, -100, 1000, 12", "montagna, 2000, 3000, 11", "montagna, 2500, 3500, 2", "montagna, 5000, 5500, 266"},
      {}},
-    // Kinds kept as their low 8 bits, a stretch clipped at the grid's end,
-    // and a run that starts after the last cell a stretch may start in.
-    {"MountainKindsOfEveryCell",
+    // A cell's kind: a marker keeps the low 16 bits of its value, 0 and
+    // below among them, and stays kind 12; fills in cells of mountain kind 0
+    // around a stretch of another kind.
+    {"ACellsKindFromAMarkerOrAFill",
+     {"montagna, 3000, 4000, 266", "montagna, 3300, 3600, 4"},
+     {"abbattimento, 5000, 65536", "abbattimento, 5500, 40000", "abbattimento, 6000, 0"},
+     {},
+     true,
+     "abbattimento",
+     {"abbattimento: 5000 65536", "abbattimento: 5500 40000", "abbattimento: 6000 0"}},
+    // A cell's mountain kind: kinds kept as their low 8 bits, a stretch
+    // clipped at the grid's end, and a run that starts after the last cell a
+    // stretch may start in.
+    {"ACellsMountainKind",
      {"montagna, 1000, 2000, -4", "montagna, 3000, 4000, 25", "montagna, 10000, 10500, 1", "montagna, 10500, 11000, 2",
       "montagna, 26900, 40000, 6", "montagna, 26900, 26950, 7"},
      {}},

@@ -155,7 +155,12 @@ class generatore_scenari {
       const int k = cella_oggetto(2);
       if (k < 0) continue;
       std::string q = "indicatori_vmax, " + n(posizione_in(k, tra(-24, 24)));
-      for (int j = 0; j < 8; ++j) q += ", " + n(j % 4 == 3 ? tra(0, 3) : 5 * tra(6, 30) + tra(0, 4));
+      // Now and then figures past 500 or below 0, which spill into the other
+      // side's figure, and stripes past 9.
+      const bool larghi = moneta(8);
+      for (int j = 0; j < 8; ++j) {
+        q += ", " + n(j % 4 == 3 ? (larghi ? tra(-20, 40) : tra(0, 3)) : larghi ? tra(-300, 1200) : 5 * tra(6, 30) + tra(0, 4));
+      }
       r.push_back(q);
     }
     r.push_back("[indicazioni]");
@@ -191,7 +196,7 @@ class generatore_scenari {
       const int tipo = tipi[tra(0, 8)];
       const int l = 100 * tra(1, 14);
       const int fine = x + l + 150;
-      if (fine / 50 + 2 > ultima_) break;
+      if (fine / 50 + 2 > celle_ - 1) break;
       const int fermata = static_cast<int>(std::lround(static_cast<double>(fine) / 50 - 1));
       if (occupate_.count(fermata) || occupate_.count(fermata - 1) || occupate_.count(fermata + 1)) break;
       for (int k = fermata - 8; k <= fermata + 2; ++k) occupate_.insert(k);
@@ -207,11 +212,12 @@ class generatore_scenari {
     if (!stazioni_dopo) r.insert(r.end(), stazioni.begin(), stazioni.end());
     r.push_back("[rallentamenti]");
     for (int i = 0; i < tra(0, 3); ++i) {
-      const int a = tra(3, ultima_ - 30);
+      // Now and then in the last cells of the tail.
+      const int a = moneta(8) ? tra(celle_ - 30, celle_ - 3) : tra(3, ultima_ - 30);
       const int lunga = tra(0, 1200);
       const int fine = a + lunga / 50 + 1;
       // The start, the end and the warning with its boards on free cells.
-      bool libere = fine < ultima_;
+      bool libere = fine < celle_;
       for (int k : {a, a - 1, a + 1, fine, fine + 1, a - 24, a - 25, a - 26, a - 27, a - 28}) {
         if (occupate_.count(k)) libere = false;
       }
@@ -221,24 +227,30 @@ class generatore_scenari {
       if (!libere) continue;
       for (int k = a - 28; k <= fine + 13; ++k) occupate_.insert(k);
       const int xx = 50 * (a - 1) + (moneta() ? 0 : tra(-24, 24));
-      r.push_back("rallentamento, " + n(xx) + ", " + n(5 * tra(2, 30)) + ", " + n(lunga) + ", " + n(tra(0, 1)) + ", " +
-                  n(tra(0, 1)) + ", " + n(moneta() ? 0 : tra(1, 40)));
+      // Speeds and second values that the cells keep as their low 16 bits.
+      const bool larghi = moneta(8);
+      r.push_back("rallentamento, " + n(std::min(xx, ultima_posizione_)) + ", " + n(larghi ? tra(-100, 70000) : 5 * tra(2, 30)) +
+                  ", " + n(lunga) + ", " + n(larghi ? tra(-5, 5) : tra(0, 1)) + ", " + n(tra(0, 1)) + ", " +
+                  n(moneta() ? 0 : larghi ? tra(-70000, 70000) : tra(1, 40)));
     }
     r.push_back("[segnali]");
     for (int i = 0; i < tra(0, 10); ++i) {
       // Now and then within 400 m of the line's start, where some warning
       // codes fall before cell 0, or in the last cells of the tail.
-      int k = moneta(10) ? prendi_cella(2, 9) : cella_oggetto(10);
-      if (k < 0 || occupate_.count(k - 1) || occupate_.count(k - 2)) continue;
+      int k = moneta(10) ? prendi_cella(0, 9) : cella_oggetto(10);
+      // Cell 1 holds the file marks.
+      if (k < 0 || k == 1 || occupate_.count(k - 1) || occupate_.count(k - 2)) continue;
       // Now and then a signal that a stop, written after it, covers.
       if (stazioni_dopo && !fermate_.empty() && moneta(3)) k = fermate_[static_cast<size_t>(tra(0, static_cast<int>(fermate_.size()) - 1))];
       // Large sides make warning codes that wrap in a byte.
       const bool larghi = moneta(6);
       const int sx = larghi ? tra(0, 40) : tra(0, 2);
       const int dx = larghi ? tra(0, 40) : tra(0, 2);
-      r.push_back("segnale, " + n(posizione_in(k, tra(-24, 24))) + ", " + n(sx) + ", " + n(tra(0, 9)) + ", " +
-                  n(tra(0, 9)) + ", " + n(tra(0, 9)) + ", " + n(tra(0, 3)) + ", " + n(dx) + ", " + n(tra(0, 9)) +
-                  ", " + n(tra(0, 9)) + ", " + n(tra(0, 9)) + ", " + n(moneta() ? 0 : tra(1, 300)));
+      // Figures beyond one digit spill into the next pair's tens.
+      auto cifra = [&] { return larghi ? tra(-20, 40) : tra(0, 9); };
+      r.push_back("segnale, " + n(posizione_in(k, tra(-24, 24))) + ", " + n(sx) + ", " + n(cifra()) + ", " + n(cifra()) +
+                  ", " + n(cifra()) + ", " + n(larghi ? tra(-5, 30) : tra(0, 3)) + ", " + n(dx) + ", " + n(cifra()) + ", " +
+                  n(cifra()) + ", " + n(cifra()) + ", " + n(moneta() ? 0 : larghi ? tra(-300, 600) : tra(1, 300)));
     }
     if (stazioni_dopo) r.insert(r.end(), stazioni.begin(), stazioni.end());
     r.push_back("[abbattimenti]");
@@ -246,7 +258,7 @@ class generatore_scenari {
       const int k = moneta(10) ? prendi_cella(0, 2) : cella_oggetto(3);
       if (k < 0) continue;
       // Cell 1 holds the file marks: only the kind without a value goes there.
-      r.push_back("abbattimento, " + n(std::min(50 * k, ultima_posizione_)) + ", " + n(moneta(3) || k == 1 ? 0 : tra(1, 250)));
+      r.push_back("abbattimento, " + n(std::min(50 * k, ultima_posizione_)) + ", " + n(moneta(3) || k == 1 ? 0 : moneta(8) ? tra(1, 140000) : tra(1, 250)));
     }
     r.push_back("[fine]");
     return righe(r);

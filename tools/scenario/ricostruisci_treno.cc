@@ -248,7 +248,10 @@ testo_ricostruito testo_treno_di(const scenario_binario& s, const scelte_ricostr
   if (!scelte.abbattimenti.empty()) {
     sezione_testo abb{"[abbattimenti]", "-- position  value", {}};
     for (const auto& [k, q] : scelte.abbattimenti) {
-      abb.record.push_back(rec("abbattimento", {50 * int64_t{k}, q.tipo == abbattimento ? q.valore : 0}));
+      // A marker keeps the low 16 bits of a value above 0: one of 0 or below
+      // comes from that value plus 65536 (a value of 0 makes kind 13).
+      const int64_t valore = q.tipo != abbattimento ? 0 : q.valore > 0 ? q.valore : q.valore + 65536;
+      abb.record.push_back(rec("abbattimento", {50 * int64_t{k}, valore}));
     }
     t.sezioni.push_back(std::move(abb));
   }
