@@ -188,15 +188,17 @@ const caso casi[] = {
     // The grid of a 20000 m line has cells 0 to 540; the last position a
     // record may take is 26900 m, whose cell for a profile is 538.
     // Adhesion records within one cell of each other, at one position, going
-    // back: each record whose cell the fill has passed still writes one cell.
+    // back: each record whose cell the fill has passed still writes one cell,
+    // into the last three cells too, which the tail does not reach.
     {"AdhesionRecordsWithinOneCellOrAtOnePosition",
      {},
-     {"aderenza, 1000, 20", "aderenza, 1020, 30", "aderenza, 1020, 40", "aderenza, 990, 50", "aderenza, 3000, 300"},
+     {"aderenza, 1000, 20", "aderenza, 1020, 30", "aderenza, 1020, 40", "aderenza, 990, 50", "aderenza, 3000, 300",
+      "aderenza, 26880, 20", "aderenza, 26900, 30", "aderenza, 26900, 40"},
      {},
      true,
      "aderenza",
      {"aderenza: 0 60", "aderenza: 1000 20", "aderenza: 1050 30", "aderenza: 1100 40", "aderenza: 1150 50",
-      "aderenza: 3000 44"}},
+      "aderenza: 3000 44", "aderenza: 26900 20", "aderenza: 26900 30", "aderenza: 26900 40"}},
     // Records at the last position push the fill into the last three cells,
     // which the tail does not reach.
     {"GradientPastTheCellsAProfileFills",

@@ -148,7 +148,7 @@ class generatore_scenari {
       const int tipo = moneta(8) ? tra(-300, 300) : tra(1, 3) + (moneta() ? 10 : 0);
       r.push_back("montagna, " + n(50 * cella + tra(-24, 24)) + ", " + n(50 * (fine + 1) + tra(-24, 24)) + ", " +
                   n(tipo));
-      cella = moneta(4) ? cella + tra(1, 30) : fine + tra(2, 60);
+      cella = moneta(4) ? cella + tra(0, 30) : fine + tra(2, 60);
     }
     r.push_back("[cartelli]");
     for (int i = 0; i < tra(0, 4); ++i) {

@@ -282,9 +282,9 @@ sotto_fermata oggetto_sotto_fermata(const std::vector<cella>& c, int64_t k) {
   // number b is the signal's (the stop's own approach marks, 82 and 84 two
   // and four cells before it, are not); so is a code that wrapped in its
   // byte to a warning number of the parity of valore_4, unless it is an
-  // approach mark. Codes that a signal in sight writes prove nothing, but
-  // for codes 3 and 4 unwrapped: a signal's codes, read as those of a signal
-  // two or four cells before it, always fit some wrapped number.
+  // approach mark or a signal in sight writes that cell: a signal's codes,
+  // read as those of a signal two or four cells before it, always fit some
+  // wrapped number (unwrapped, their units tell them apart).
   const int64_t n = static_cast<int64_t>(c.size()) - 1;
   auto altrui = [&](int64_t j) {
     for (int64_t b = 1; b <= 4; ++b) {
@@ -298,7 +298,7 @@ sotto_fermata oggetto_sotto_fermata(const std::vector<cella>& c, int64_t k) {
     const int codice = c[static_cast<size_t>(j)].preavviso;
     if (codice == 0) continue;
     const bool di_altri = altrui(j);
-    if (codice % 10 == b && (f.valore_4 - codice / 10) % 10 == 0 && (b >= 3 || !di_altri)) return sotto_fermata::segnale;
+    if (codice % 10 == b && (f.valore_4 - codice / 10) % 10 == 0) return sotto_fermata::segnale;
     const std::optional<int64_t> w = avviso_da_codice(f.valore_4, b, static_cast<uint8_t>(codice));
     if (w && *w >= 10 && 10 * *w + b > 255 && !di_altri && (codice < 81 || codice > 84)) return sotto_fermata::segnale;
   }
