@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "line/piazzamento_linea.h"
+#include "model/errore_esecuzione.h"
 #include "line/progressive.h"
 #include "scenario/decodifica.h"
 #include "scenario/formato.h"
@@ -134,7 +135,8 @@ struct tratto {
 };
 
 // The kind a record gives for a stored byte: above 10 means lit and is
-// lowered by 10, and the cells keep the low 8 bits.
+// lowered by 10, and the cells keep the low 8 bits. (A storage rule, kept
+// here until the value codecs of the core hold it.)
 int64_t tipo_del_testo(uint8_t tipo, bool accesa) {
   if (accesa) return tipo == 0 ? 266 : int64_t{tipo} + 10;
   return tipo <= 10 ? int64_t{tipo} : int64_t{tipo} - 256;
@@ -175,12 +177,16 @@ modello griglia_montagne(const std::vector<record_ricostruito>& r, size_t celle)
   modello m;
   m.celle.assign(celle, cella{});
   m.numero_celle = static_cast<int32_t>(celle) - 1;
-  for (const record_ricostruito& q : r) {
-    int32_t inizio = static_cast<int32_t>(q.numeri[0]);
-    int32_t fine = static_cast<int32_t>(q.numeri[1]);
-    int32_t tipo = static_cast<int32_t>(q.numeri[2]);
-    memo_montagna(m, inizio, fine, tipo);
-    if (m.numero_errore != 0) break;
+  try {
+    for (const record_ricostruito& q : r) {
+      int32_t inizio = static_cast<int32_t>(q.numeri[0]);
+      int32_t fine = static_cast<int32_t>(q.numeri[1]);
+      int32_t tipo = static_cast<int32_t>(q.numeri[2]);
+      memo_montagna(m, inizio, fine, tipo);
+      if (m.numero_errore != 0) break;
+    }
+  } catch (const errore_esecuzione&) {
+    m.numero_errore = 25;  // a grid too large for the positions of a text
   }
   return m;
 }
@@ -266,7 +272,7 @@ std::vector<record_ricostruito> montagne_di(const std::vector<cella>& c, std::ve
     piano.insert(piano.end(), rimedi.begin(), rimedi.end());
     r = record_montagne(piano, n);
   }
-  if (griglia_montagne(r, c.size()).numero_errore != 0) {
+  if (r.size() > 80) {
     dubbi.push_back(formato("the mountain field needs %zu stretches, more than 80", r.size()));
   }
   return r;

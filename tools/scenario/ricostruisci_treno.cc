@@ -249,7 +249,8 @@ testo_ricostruito testo_treno_di(const scenario_binario& s, const scelte_ricostr
     sezione_testo abb{"[abbattimenti]", "-- position  value", {}};
     for (const auto& [k, q] : scelte.abbattimenti) {
       // A marker keeps the low 16 bits of a value above 0: one of 0 or below
-      // comes from that value plus 65536 (a value of 0 makes kind 13).
+      // comes from that value plus 65536 (a value of 0 makes kind 13). (A
+      // storage rule, kept here until the value codecs of the core hold it.)
       const int64_t valore = q.tipo != abbattimento ? 0 : q.valore > 0 ? q.valore : q.valore + 65536;
       abb.record.push_back(rec("abbattimento", {50 * int64_t{k}, valore}));
     }

@@ -232,6 +232,8 @@ std::vector<std::string> confronta_binari(const scenario_binario& atteso, const 
   return d;
 }
 
+// Storage rule of a signal's warning codes and valore_4, kept here until the
+// value codecs of the core hold it.
 std::optional<int64_t> avviso_da_codice(int16_t valore_4, int64_t b, uint8_t codice) {
   const int64_t d = (int64_t{codice} - b + 256) % 256;
   if (d % 2 != 0) return std::nullopt;
@@ -269,7 +271,7 @@ std::vector<record_ricostruito> record_profilo(const std::vector<cella>& c, uint
   for (int64_t k = std::max<int64_t>(n - 2, 0); k <= n; ++k) {
     if (byte(k) != 0) ultima_scritta = k;
   }
-  for (int64_t k = n - 2; k <= ultima_scritta; ++k) aggiungi(50 * n - 100, byte(k));
+  for (int64_t k = std::max<int64_t>(n - 2, 0); k <= ultima_scritta; ++k) aggiungi(50 * n - 100, byte(k));
   return r;
 }
 
