@@ -170,6 +170,17 @@ const caso casi[] = {
      {"stazione: 0 12 1000 1 0 0 4 1 0 2 1 1 1 12 43 0 PARTENZA",
       "stazione: 5000 24 700 0 0 1 0 0 0 3 1 1 30 12 49 5 Fermata",
       "stazione: 9000 6 400 0 0 0 0 0 0 3 1 1 30 12 59 59 Bivio"}},
+    // A stop over a signal whose only code left wrapped in its byte (sides 31
+    // and 8: 1011 stored as 243), and a stop over a board whose cells before
+    // it hold the codes of a signal beside it, which read as wrapped codes of
+    // a signal under the stop.
+    {"StationOverASignalWithAWrappedCode",
+     {},
+     {"segnale, 66, 31, 1, 1, 1, 2, 8, 1, 1, 1, 0", "stazione, 0, 6, 500, 0, 0, 0, 1, 1, 0, 2, 1, 1, 42, 3, 57, 52, A"}},
+    {"StationOverABoardBesideASignal",
+     {"indicatori_vmax, 1050, 57, 81, 69, 1, 53, 44, 81, 0"},
+     {"stazione, 550, 24, 1200, 1, 0, 0, 0, 1, 0, 2, 0, 0, 17, 18, 9, 8, A",
+      "segnale, 1254, 1, 4, 6, 7, 2, 2, 5, 0, 5, 0"}},
     {"OverlappingWarningCodes",
      {},
      {"segnale, 2100, 2, 4, 1, 0, 0, 2, 2, 1, 0, 0", "segnale, 2000, 1, 4, 1, 0, 0, 0, 2, 1, 0, 0"}},

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "line/piazzamento_linea.h"
-#include "model/errore_esecuzione.h"
 #include "line/progressive.h"
+#include "model/errore_esecuzione.h"
 #include "scenario/decodifica.h"
 #include "scenario/formato.h"
 #include "scenario/ricostruzione.h"
@@ -197,8 +197,8 @@ modello griglia_montagne(const std::vector<record_ricostruito>& r, size_t celle)
 // no run explains come from lit stretches of their own, first in the text;
 // the runs then paint over them, and stretches of the right kinds, last,
 // mend the cells still wrong (those the earlier ones covered beyond their
-// runs). A stretch may not start past cell numero_celle - 2: a run after it
-// starts there, before the runs that mend that cell.
+// runs). No stretch may start past cell numero_celle - 2: a run that begins
+// later starts there, ahead of the runs that paint that cell.
 std::vector<record_ricostruito> montagne_di(const std::vector<cella>& c, std::vector<std::string>& dubbi) {
   const int64_t n = static_cast<int64_t>(c.size()) - 1;
   const int64_t ultima_prima = n - 2;
@@ -303,10 +303,10 @@ sotto_fermata oggetto_sotto_fermata(const std::vector<cella>& c, int64_t k) {
     if (j < 0) break;
     const int codice = c[static_cast<size_t>(j)].preavviso;
     if (codice == 0) continue;
-    const bool di_altri = altrui(j);
     if (codice % 10 == b && (f.valore_4 - codice / 10) % 10 == 0) return sotto_fermata::segnale;
     const std::optional<int64_t> w = avviso_da_codice(f.valore_4, b, static_cast<uint8_t>(codice));
-    if (w && *w >= 10 && 10 * *w + b > 255 && !di_altri && (codice < 81 || codice > 84)) return sotto_fermata::segnale;
+    const bool avvolto = w && 10 * *w + b > 255;
+    if (avvolto && (codice < 81 || codice > 84) && !altrui(j)) return sotto_fermata::segnale;
   }
   if (f.valore_2 != 0 || f.valore_3 != 0 || f.valore_4 != 0) return sotto_fermata::indicatore;
   return sotto_fermata::niente;
