@@ -121,7 +121,8 @@ class generatore_scenari {
                   n(50 * tra(0, 400)));
     }
     r.push_back("[curve]");
-    int metro = tra(0, 500);
+    // Now and then a first curve that starts before the line's start.
+    int metro = moneta(8) ? -tra(1, 500) : tra(0, 500);
     const int curve = tra(0, 12);
     for (int i = 0; i < curve && (metro + 100) / 50 < celle_; ++i) {
       const int lunga = tra(1, 1500);
@@ -152,7 +153,8 @@ class generatore_scenari {
     }
     r.push_back("[cartelli]");
     for (int i = 0; i < tra(0, 4); ++i) {
-      const int k = cella_oggetto(2);
+      // Now and then in cell 0, before the line's start.
+      const int k = moneta(10) ? prendi_cella(0, 0) : cella_oggetto(2);
       if (k < 0) continue;
       std::string q = "indicatori_vmax, " + n(posizione_in(k, tra(-24, 24)));
       // Now and then figures past 500 or below 0, which spill into the other
@@ -165,7 +167,7 @@ class generatore_scenari {
     }
     r.push_back("[indicazioni]");
     for (int i = 0; i < tra(0, 6); ++i) {
-      const int k = cella_oggetto(2);
+      const int k = moneta(10) ? prendi_cella(0, 0) : cella_oggetto(2);
       if (k < 0) continue;
       r.push_back("cartello_indicatore, " + n(posizione_in(k, 0)) + ", " + testo());
     }

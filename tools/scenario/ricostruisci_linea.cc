@@ -284,17 +284,21 @@ sotto_fermata oggetto_sotto_fermata(const std::vector<cella>& c, int64_t k) {
   const cella& f = c[static_cast<size_t>(k)];
   if (f.tipo != fermata) return sotto_fermata::niente;
   if (f.tempo != 0) return sotto_fermata::segnale;
-  // A code whose tens are the units of valore_4 and whose units are its
-  // number b is the signal's (the stop's own approach marks, 82 and 84 two
-  // and four cells before it, are not); so is a code that wrapped in its
-  // byte to a warning number of the parity of valore_4, unless it is an
-  // approach mark or a signal in sight writes that cell: a signal's codes,
-  // read as those of a signal two or four cells before it, always fit some
-  // wrapped number (unwrapped, their units tell them apart).
+  // Only signals and stops write the preavviso byte: a signal its warning
+  // codes two, four, six and eight cells before it, a stop its approach
+  // marks 81 to 84. A code whose tens are the units of valore_4 and whose
+  // units are its number b is the signal's (the stop's own marks, 82 and 84
+  // two and four cells before it, are not). Any other code but a mark is the
+  // signal's too when no other signal, seen or under another stop, writes
+  // that cell and its warning number has the parity of valore_4: a code that
+  // wrapped in its byte no longer shows its number in its tens.
   const int64_t n = static_cast<int64_t>(c.size()) - 1;
   auto altrui = [&](int64_t j) {
     for (int64_t b = 1; b <= 4; ++b) {
-      if (j + 2 * b <= n && j + 2 * b != k && c[static_cast<size_t>(j + 2 * b)].tipo == segnale) return true;
+      const int64_t q = j + 2 * b;
+      if (q <= n && q != k && (c[static_cast<size_t>(q)].tipo == segnale || c[static_cast<size_t>(q)].tipo == fermata)) {
+        return true;
+      }
     }
     return false;
   };
@@ -304,9 +308,10 @@ sotto_fermata oggetto_sotto_fermata(const std::vector<cella>& c, int64_t k) {
     const int codice = c[static_cast<size_t>(j)].preavviso;
     if (codice == 0) continue;
     if (codice % 10 == b && (f.valore_4 - codice / 10) % 10 == 0) return sotto_fermata::segnale;
-    const std::optional<int64_t> w = avviso_da_codice(f.valore_4, b, static_cast<uint8_t>(codice));
-    const bool avvolto = w && 10 * *w + b > 255;
-    if (avvolto && (codice < 81 || codice > 84) && !altrui(j)) return sotto_fermata::segnale;
+    const bool segno = codice >= 81 && codice <= 84;
+    if (!segno && avviso_da_codice(f.valore_4, b, static_cast<uint8_t>(codice)) && !altrui(j)) {
+      return sotto_fermata::segnale;
+    }
   }
   if (f.valore_2 != 0 || f.valore_3 != 0 || f.valore_4 != 0) return sotto_fermata::indicatore;
   return sotto_fermata::niente;
