@@ -194,7 +194,8 @@ modello griglia_montagne(const std::vector<record_ricostruito>& r, size_t celle)
 // Mountain stretches from the mountain field and the fills. Each run of one
 // kind is a stretch, lit when every fourth cell from its first is a fill or
 // another object (a run from cell 0 may have started before it). Fills that
-// no run explains come from lit stretches of their own, first in the text;
+// no run explains come from lit stretches of their own, first in the text,
+// each as long as its fourth cells hold fills or other objects;
 // the runs then paint over them, and stretches of the right kinds, last,
 // mend the cells still wrong (those the earlier ones covered beyond their
 // runs). No stretch may start past cell numero_celle - 2: a run that begins
@@ -243,8 +244,11 @@ std::vector<record_ricostruito> montagne_di(const std::vector<cella>& c, std::ve
   std::vector<tratto> piano;
   for (int64_t k = 0; k <= n; ++k) {
     if (tipo_di(k) != riempimento_montagna || spiegata[static_cast<size_t>(k)]) continue;
+    // On through every fourth cell that holds an object (its fill may have
+    // been there before it), up to the last fill before an empty one.
     tratto l{k - 3, k, 3, true, false};
-    for (int64_t j = k; j <= n && tipo_di(j) == riempimento_montagna && !spiegata[static_cast<size_t>(j)]; j += 4) {
+    for (int64_t j = k; j <= n && tipo_di(j) != vuota; j += 4) {
+      if (tipo_di(j) != riempimento_montagna) continue;
       spiegata[static_cast<size_t>(j)] = true;
       l.ultima = j;
     }

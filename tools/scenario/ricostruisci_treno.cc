@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <set>
-#include <tuple>
 
 #include "model/conversioni.h"
 #include "scenario/decodifica.h"
@@ -115,11 +115,110 @@ struct segnale_letto {
   int64_t avviso;  // 3 sx + dx
 };
 
-std::vector<segnale_letto> segnali_di(const std::vector<cella>& c, bool sotto_fermate) {
+// The warning number w = 3 sx + dx of each signal (cell, values) from the
+// codes before it. A wrapped code gives w modulo 128 only, so another
+// signal's codes, two cells on, always fit some w: a code is taken as a
+// signal's only where every other signal that writes its cell is settled
+// and does not explain it. So first the cells that one signal alone writes
+// settle their signals, then the cells whose other writers are settled, and
+// so on. A station's approach mark, where a cell holds it, explains its code
+// too. A signal that this leaves open takes the w that fits the most of its
+// codes but marks, the smallest rapp on a tie; without any, the units of
+// valore_4.
+std::vector<int64_t> avvisi_dei_segnali(const std::vector<cella>& c, const std::vector<std::pair<int64_t, cella>>& s,
+                                        const std::map<int64_t, uint8_t>& segni) {
+  const size_t quanti = s.size();
+  std::map<int64_t, std::vector<std::pair<size_t, int64_t>>> scrittori;  // cell -> (signal, b)
+  for (size_t i = 0; i < quanti; ++i) {
+    for (int64_t b = 1; b <= 4 && s[i].first - 2 * b >= 0; ++b) scrittori[s[i].first - 2 * b].push_back({i, b});
+  }
+  auto codice = [&](size_t i, int64_t b) { return c[static_cast<size_t>(s[i].first - 2 * b)].preavviso; };
+  auto scrive = [](int64_t w, int64_t b) { return bassi_8(static_cast<int32_t>(10 * w + b)); };
+  auto candidati = [&](size_t i) {
+    std::vector<int64_t> v;
+    for (int64_t b = 1; b <= 4 && s[i].first - 2 * b >= 0; ++b) {
+      if (const std::optional<int64_t> w0 = avviso_da_codice(s[i].second.valore_4, b, codice(i, b))) {
+        v.push_back(avviso_con_rapp(s[i].second.valore_4, *w0));
+      }
+    }
+    return v;
+  };
+  std::vector<std::optional<int64_t>> w(quanti);
+  // The w that fits the most codes, of those that `conta` lets count.
+  auto migliore = [&](size_t i, auto conta) {
+    std::optional<int64_t> scelto;
+    std::pair<int, int64_t> punti = {0, 0};
+    for (int64_t q : candidati(i)) {
+      int uguali = 0;
+      for (int64_t b = 1; b <= 4 && s[i].first - 2 * b >= 0; ++b) {
+        if (scrive(q, b) == codice(i, b) && conta(s[i].first - 2 * b, i)) ++uguali;
+      }
+      const std::pair<int, int64_t> p = {uguali, -std::abs((s[i].second.valore_4 - q) / 10)};
+      if (uguali > 0 && (!scelto || p > punti)) {
+        scelto = q;
+        punti = p;
+      }
+    }
+    return scelto;
+  };
+  auto di_stazione = [&](int64_t j) {
+    const auto q = segni.find(j);
+    return q != segni.end() && q->second == c[static_cast<size_t>(j)].preavviso;
+  };
+  auto da_solo = [&](int64_t j, size_t i) {
+    const int stored = c[static_cast<size_t>(j)].preavviso;
+    if (di_stazione(j)) return false;
+    for (const auto& [o, bo] : scrittori[j]) {
+      if (o != i && (!w[o] || scrive(*w[o], bo) == stored)) return false;
+    }
+    return true;
+  };
+  std::deque<size_t> da_fare;
+  for (size_t i = 0; i < quanti; ++i) da_fare.push_back(i);
+  while (!da_fare.empty()) {
+    const size_t i = da_fare.front();
+    da_fare.pop_front();
+    if (w[i]) continue;
+    w[i] = migliore(i, da_solo);
+    if (!w[i]) continue;
+    // Its neighbours may now have codes of their own.
+    for (int64_t b = 1; b <= 4 && s[i].first - 2 * b >= 0; ++b) {
+      for (const auto& [o, bo] : scrittori[s[i].first - 2 * b]) {
+        if (!w[o]) da_fare.push_back(o);
+      }
+    }
+  }
+  std::vector<int64_t> r(quanti);
+  for (size_t i = 0; i < quanti; ++i) {
+    if (!w[i]) w[i] = migliore(i, [&](int64_t j, size_t) { return !di_stazione(j); });
+    r[i] = w[i] ? *w[i] : ((s[i].second.valore_4 % 10) + 10) % 10;
+  }
+  return r;
+}
+
+// The approach marks of the stations, by cell: 80 + k in cell CLng(fine /
+// 50 - k - 1), k = 1 to 4, where that is above 1, for a station of a kind
+// below 25 but 5 and 6. (A placement rule, kept here until the core states
+// it once.)
+std::map<int64_t, uint8_t> segni_delle_stazioni(const tabella_punti& p) {
+  std::map<int64_t, uint8_t> r;
+  const ruoli_punti ruoli = ruoli_di(p);
+  for (int i = 1; i <= ruoli.ultima_stazione; ++i) {
+    const punto& q = p[static_cast<size_t>(i)];
+    if (q.tipo >= 25 || q.tipo == 5 || q.tipo == 6) continue;
+    for (int k = 1; k <= 4; ++k) {
+      const double y = q.fine / 50.0 - k - 1;
+      if (y > 1) r[static_cast<int64_t>(std::nearbyint(y))] = static_cast<uint8_t>(80 + k);
+    }
+  }
+  return r;
+}
+
+std::vector<segnale_letto> segnali_di(const std::vector<cella>& c, const std::map<int64_t, uint8_t>& segni,
+                                      bool sotto_fermate) {
   std::vector<segnale_letto> out;
   const int64_t n = static_cast<int64_t>(c.size()) - 1;
   std::vector<std::pair<int64_t, cella>> letti;
-  std::vector<int> scrittori(c.size(), 0);  // how many signals write each cell's warning code
   for (int64_t k = 0; k <= n; ++k) {
     cella s = c[static_cast<size_t>(k)];
     // A stop written over a signal keeps all of it but its kind and valore.
@@ -127,34 +226,11 @@ std::vector<segnale_letto> segnali_di(const std::vector<cella>& c, bool sotto_fe
     if (nascosto) s.valore = 0;
     if (s.tipo != segnale && !nascosto) continue;
     letti.push_back({k, s});
-    for (int64_t b = 1; b <= 4 && k - 2 * b >= 0; ++b) ++scrittori[static_cast<size_t>(k - 2 * b)];
   }
-  for (const auto& [k, s] : letti) {
-    // The w that explains the most of its warning codes that no other signal
-    // writes, then the most of all of them (codes before cell 0 were never
-    // written; others may be overwritten): a wrapped code gives w modulo 128,
-    // so another signal's codes, two cells on, always fit some w. On a tie
-    // the smallest rapp; without any code, the w of the units of valore_4.
-    int64_t l = ((s.valore_4 % 10) + 10) % 10;
-    std::tuple<int, int, int64_t> migliore = {0, 0, 0};
-    for (int64_t b = 1; b <= 4 && k - 2 * b >= 0; ++b) {
-      const std::optional<int64_t> w0 = avviso_da_codice(s.valore_4, b, c[static_cast<size_t>(k - 2 * b)].preavviso);
-      if (!w0) continue;
-      const int64_t w = avviso_con_rapp(s.valore_4, *w0);
-      int soli = 0;
-      int tutti = 0;
-      for (int64_t b2 = 1; b2 <= 4 && k - 2 * b2 >= 0; ++b2) {
-        const size_t j = static_cast<size_t>(k - 2 * b2);
-        if (bassi_8(static_cast<int32_t>(10 * w + b2)) != c[j].preavviso) continue;
-        ++tutti;
-        if (scrittori[j] == 1) ++soli;
-      }
-      const std::tuple<int, int, int64_t> punti = {soli, tutti, -std::abs((s.valore_4 - w) / 10)};
-      if (punti > migliore) {
-        migliore = punti;
-        l = w;
-      }
-    }
+  const std::vector<int64_t> avvisi = avvisi_dei_segnali(c, letti, segni);
+  for (size_t i = 0; i < letti.size(); ++i) {
+    const auto& [k, s] = letti[i];
+    const int64_t l = avvisi[i];
     const int64_t rapp = (s.valore_4 - l) / 10;
     int64_t sx = l / 3;
     int64_t dx = l % 3;
@@ -244,7 +320,7 @@ testo_ricostruito testo_treno_di(const scenario_binario& s, const scelte_ricostr
   if (!scelte.stazioni_dopo_segnali) t.sezioni.push_back(stazioni);
   t.sezioni.push_back(
       {"[rallentamenti]", "-- position  km/h  length  f_tt  f_ta  d_v", rallentamenti_di(c, dubbi)});
-  t.sezioni.push_back({"[segnali]", "-- position  sx  s1 s2 s3  rapp  dx  d1 d2 d3  hold", ordina_segnali(segnali_di(c, scelte.segnali_sotto_fermate), c)});
+  t.sezioni.push_back({"[segnali]", "-- position  sx  s1 s2 s3  rapp  dx  d1 d2 d3  hold", ordina_segnali(segnali_di(c, segni_delle_stazioni(p), scelte.segnali_sotto_fermate), c)});
   if (!scelte.abbattimenti.empty()) {
     sezione_testo abb{"[abbattimenti]", "-- position  value", {}};
     for (const auto& [k, q] : scelte.abbattimenti) {
