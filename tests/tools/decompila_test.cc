@@ -181,6 +181,23 @@ const caso casi[] = {
      {"indicatori_vmax, 1050, 57, 81, 69, 1, 53, 44, 81, 0"},
      {"stazione, 550, 24, 1200, 1, 0, 0, 0, 1, 0, 2, 0, 0, 17, 18, 9, 8, A",
       "segnale, 1254, 1, 4, 6, 7, 2, 2, 5, 0, 5, 0"}},
+    // The signal in cell 104 keeps none of its codes: the signals in cells
+    // 102 and 108 wrote over them, and their codes fit a wrapped number of
+    // its own. It comes back with the number of its valore_4's units, first.
+    {"SignalWhoseCodesOthersWroteOver",
+     {},
+     {"segnale, 5137, 2, 1, 7, 5, 3, 0, 2, 7, 6, 128", "segnale, 5049, 0, 3, 2, 4, 2, 1, 3, 7, 0, 0",
+      "segnale, 5362, 0, 8, 7, 1, 3, 1, 6, 6, 6, 159"},
+     {},
+     true,
+     "segnale",
+     {"segnale: 5150 2 1 7 5 3 0 2 7 6 128", "segnale: 5050 0 3 2 4 2 1 3 7 0 0", "segnale: 5350 0 8 7 1 3 1 6 6 6 0"}},
+    // A station's approach marks over two of a signal's wrapped codes: the
+    // mark 83 fits a warning number too, but the code 176 is the signal's.
+    {"StationMarksOverWrappedCodes",
+     {},
+     {"segnale, 4676, 27, 8, 39, 39, 18, 13, 23, -11, 21, 220", "segnale, 5020, 15, 15, -3, -9, -2, 1, 34, -7, 20, 0",
+      "stazione, 4550, 8, 100, 0, 0, 0, 1, 1, 0, 2, 1, 1, 41, 5, 18, 28, A"}},
     {"OverlappingWarningCodes",
      {},
      {"segnale, 2100, 2, 4, 1, 0, 0, 2, 2, 1, 0, 0", "segnale, 2000, 1, 4, 1, 0, 0, 0, 2, 1, 0, 0"}},

@@ -123,8 +123,8 @@ struct segnale_letto {
 // settle their signals, then the cells whose other writers are settled, and
 // so on. A station's approach mark, where a cell holds it, explains its code
 // too. A signal that this leaves open takes the w that fits the most of its
-// codes but marks, the smallest rapp on a tie; without any, the units of
-// valore_4.
+// codes that no mark and no settled signal explains, the smallest rapp on a
+// tie; without any, the units of valore_4.
 std::vector<int64_t> avvisi_dei_segnali(const std::vector<cella>& c, const std::vector<std::pair<int64_t, cella>>& s,
                                         const std::map<int64_t, uint8_t>& segni) {
   const size_t quanti = s.size();
@@ -165,6 +165,13 @@ std::vector<int64_t> avvisi_dei_segnali(const std::vector<cella>& c, const std::
     const auto q = segni.find(j);
     return q != segni.end() && q->second == c[static_cast<size_t>(j)].preavviso;
   };
+  auto spiegato_da_altri = [&](int64_t j, size_t i) {
+    const int stored = c[static_cast<size_t>(j)].preavviso;
+    for (const auto& [o, bo] : scrittori[j]) {
+      if (o != i && w[o] && scrive(*w[o], bo) == stored) return true;
+    }
+    return false;
+  };
   auto da_solo = [&](int64_t j, size_t i) {
     const int stored = c[static_cast<size_t>(j)].preavviso;
     if (di_stazione(j)) return false;
@@ -190,7 +197,7 @@ std::vector<int64_t> avvisi_dei_segnali(const std::vector<cella>& c, const std::
   }
   std::vector<int64_t> r(quanti);
   for (size_t i = 0; i < quanti; ++i) {
-    if (!w[i]) w[i] = migliore(i, [&](int64_t j, size_t) { return !di_stazione(j); });
+    if (!w[i]) w[i] = migliore(i, [&](int64_t j, size_t i) { return !di_stazione(j) && !spiegato_da_altri(j, i); });
     r[i] = w[i] ? *w[i] : ((s[i].second.valore_4 % 10) + 10) % 10;
   }
   return r;
