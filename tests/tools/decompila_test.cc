@@ -171,6 +171,34 @@ const caso casi[] = {
      {"stazione: 0 12 1000 1 0 0 4 1 0 2 1 1 1 12 43 0 PARTENZA",
       "stazione: 5000 24 700 0 0 1 0 0 0 3 1 1 30 12 49 5 Fermata",
       "stazione: 9000 6 400 0 0 0 0 0 0 3 1 1 30 12 59 59 Bivio"}},
+    // A stop over a signal whose only code left wrapped in its byte (sides 31
+    // and 8: 1011 stored as 243), and a stop over a board whose cells before
+    // it hold the codes of a signal beside it, which read as wrapped codes of
+    // a signal under the stop.
+    {"StationOverASignalWithAWrappedCode",
+     {},
+     {"segnale, 66, 31, 1, 1, 1, 2, 8, 1, 1, 1, 0", "stazione, 0, 6, 500, 0, 0, 0, 1, 1, 0, 2, 1, 1, 42, 3, 57, 52, A"}},
+    {"StationOverABoardBesideASignal",
+     {"indicatori_vmax, 1050, 57, 81, 69, 1, 53, 44, 81, 0"},
+     {"stazione, 550, 24, 1200, 1, 0, 0, 0, 1, 0, 2, 0, 0, 17, 18, 9, 8, A",
+      "segnale, 1254, 1, 4, 6, 7, 2, 2, 5, 0, 5, 0"}},
+    // The signal in cell 104 keeps none of its codes: the signals in cells
+    // 102 and 108 wrote over them, and their codes fit a wrapped number of
+    // its own. It comes back with the number of its valore_4's units, first.
+    {"SignalWhoseCodesOthersWroteOver",
+     {},
+     {"segnale, 5137, 2, 1, 7, 5, 3, 0, 2, 7, 6, 128", "segnale, 5049, 0, 3, 2, 4, 2, 1, 3, 7, 0, 0",
+      "segnale, 5362, 0, 8, 7, 1, 3, 1, 6, 6, 6, 159"},
+     {},
+     true,
+     "segnale",
+     {"segnale: 5150 2 1 7 5 3 0 2 7 6 128", "segnale: 5050 0 3 2 4 2 1 3 7 0 0", "segnale: 5350 0 8 7 1 3 1 6 6 6 0"}},
+    // A station's approach marks over two of a signal's wrapped codes: the
+    // mark 83 fits a warning number too, but the code 176 is the signal's.
+    {"StationMarksOverWrappedCodes",
+     {},
+     {"segnale, 4676, 27, 8, 39, 39, 18, 13, 23, -11, 21, 220", "segnale, 5020, 15, 15, -3, -9, -2, 1, 34, -7, 20, 0",
+      "stazione, 4550, 8, 100, 0, 0, 0, 1, 1, 0, 2, 1, 1, 41, 5, 18, 28, A"}},
     {"OverlappingWarningCodes",
      {},
      {"segnale, 2100, 2, 4, 1, 0, 0, 2, 2, 1, 0, 0", "segnale, 2000, 1, 4, 1, 0, 0, 0, 2, 1, 0, 0"}},
@@ -186,6 +214,71 @@ const caso casi[] = {
      "cartello_indicatore",
      {"cartello_indicatore: 1500 (P.L.)(Km 1.5)", "cartello_indicatore: 900 (PONTE)"}},
     {"ACompileWithoutTheLineProfile", {"curvad1, 500, 300", "pendenza, 1000, -5"}, {}, {}, false},
+    // The grid of a 20000 m line has cells 0 to 540; the last position a
+    // record may take is 26900 m, whose cell for a profile is 538.
+    // Adhesion records within one cell of each other, at one position, going
+    // back: each record whose cell the fill has passed still writes one cell,
+    // into the last three cells too, which the tail does not reach.
+    {"AdhesionRecordsWithinOneCellOrAtOnePosition",
+     {},
+     {"aderenza, 1000, 20", "aderenza, 1020, 30", "aderenza, 1020, 40", "aderenza, 990, 50", "aderenza, 3000, 300",
+      "aderenza, 26880, 20", "aderenza, 26900, 30", "aderenza, 26900, 40"},
+     {},
+     true,
+     "aderenza",
+     {"aderenza: 0 60", "aderenza: 1000 20", "aderenza: 1050 30", "aderenza: 1100 40", "aderenza: 1150 50",
+      "aderenza: 3000 44", "aderenza: 26900 20", "aderenza: 26900 30", "aderenza: 26900 40"}},
+    // Records at the last position push the fill into the last three cells,
+    // which the tail does not reach.
+    {"GradientPastTheCellsAProfileFills",
+     {"pendenza, 26900, -3", "pendenza, 26900, 5", "pendenza, 26900, 7"},
+     {},
+     {},
+     true,
+     "pendenza",
+     {"pendenza: 0 0", "pendenza: 26900 -3", "pendenza: 26900 5", "pendenza: 26900 7"}},
+    {"TheSpeedOfTheTailsLastCells",
+     {},
+     {"velocita, 26900, 50", "velocita, 26900, 70", "velocita, 26900, 90"},
+     {},
+     true,
+     "velocita",
+     {"velocita: 0 100", "velocita: 26900 50", "velocita: 26900 70", "velocita: 26900 90"}},
+    // Fills that no run of the mountain field explains: a lit stretch that
+    // starts before 0 counts its fourth cells from there; a stretch over a
+    // lit one changes the kind of the cells that hold its fills; a lit
+    // stretch of kind 256 leaves fills in cells of kind 0.
+    {"MountainFillThatNoStretchExplains",
+     {"montagna, -100, 1000, 12", "montagna, 2000, 3000, 11", "montagna, 2500, 3500, 2", "montagna, 5000, 5500, 266"},
+     {}},
+    // A cell's kind: a marker keeps the low 16 bits of its value, 0 and
+    // below among them, and stays kind 12; fills in cells of mountain kind 0
+    // around a stretch of another kind.
+    {"ACellsKindFromAMarkerOrAFill",
+     {"montagna, 3000, 4000, 266", "montagna, 3300, 3600, 4"},
+     {"abbattimento, 5000, 65536", "abbattimento, 5500, 40000", "abbattimento, 6000, 0"},
+     {},
+     true,
+     "abbattimento",
+     {"abbattimento: 5000 65536", "abbattimento: 5500 40000", "abbattimento: 6000 0"}},
+    // A cell's mountain kind: kinds kept as their low 8 bits, a stretch
+    // clipped at the grid's end, and a run that starts after the last cell a
+    // stretch may start in.
+    {"ACellsMountainKind",
+     {"montagna, 1000, 2000, -4", "montagna, 3000, 4000, 25", "montagna, 10000, 10500, 1", "montagna, 10500, 11000, 2",
+      "montagna, 26900, 40000, 6", "montagna, 26900, 26950, 7"},
+     {}},
+    // Sides of 40 and 40: the warning number 160 makes codes 1601 to 1604,
+    // stored as their low 8 bits.
+    {"WarningCodesThatWrapInAByte",
+     {},
+     {"segnale, 5000, 40, 1, 2, 3, 0, 40, 4, 5, 6, 0", "segnale, 8000, 2, 1, 2, 3, 1, 37, 4, 5, 6, 300",
+      "segnale, 7950, 30, 1, 2, 3, 2, 1, 4, 5, 6, 0"},
+     {},
+     true,
+     "segnale",
+     {"segnale: 5000 53 1 2 3 0 1 4 5 6 0", "segnale: 7950 30 1 2 3 2 1 4 5 6 0",
+      "segnale: 8000 2 1 2 3 1 37 4 5 6 300"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tabella, Inferenza, ::testing::ValuesIn(casi),

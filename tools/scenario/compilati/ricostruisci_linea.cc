@@ -5,8 +5,11 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <optional>
 
+#include "line/piazzamento_linea.h"
 #include "line/progressive.h"
+#include "model/errore_esecuzione.h"
 #include "scenario/compilati/decodifica.h"
 #include "scenario/base/formato.h"
 #include "scenario/compilati/ricostruzione.h"
@@ -121,102 +124,160 @@ std::vector<record_ricostruito> curve_di(const profilo_linea& p, int32_t ultimo,
   return r;
 }
 
-// Runs of one byte field over the cells 0 .. numero_celle - 3, the cells that
-// the fill reaches; one record per run, the first at 0.
-std::vector<record_ricostruito> profilo_di(const std::vector<cella>& c, uint8_t cella::*campo, const char* chiave,
-                                     int64_t (*valore)(uint8_t), std::vector<std::string>& dubbi) {
+// A mountain stretch of the text by its cells: cells prima..ultima (clipped
+// to the grid) take the low 8 bits of its kind; lit, its cells prima + 3,
+// prima + 7, ... that are still empty take a mountain fill.
+struct tratto {
+  int64_t prima, ultima;
+  uint8_t tipo;
+  bool accesa;
+  bool conta_tipo = true;  // false when the kind is painted over afterwards
+};
+
+// The kind a record gives for a stored byte: above 10 means lit and is
+// lowered by 10, and the cells keep the low 8 bits. (A storage rule, kept
+// here until the value codecs of the core hold it.)
+int64_t tipo_del_testo(uint8_t tipo, bool accesa) {
+  if (accesa) return tipo == 0 ? 266 : int64_t{tipo} + 10;
+  return tipo <= 10 ? int64_t{tipo} : int64_t{tipo} - 256;
+}
+
+// The records of the stretches in this order. A stretch that starts at most
+// 150 m after the end of the one before it in the text turns into kind 3:
+// where that would change a kind that counts, the two ends move apart within
+// their cells (CLng(start / 50) and CLng(end / 50 - 1) keep them), or else a
+// stretch that covers no cell and ends far before stands between the two.
+std::vector<record_ricostruito> record_montagne(const std::vector<tratto>& t, int64_t n) {
   std::vector<record_ricostruito> r;
-  const int64_t n = static_cast<int64_t>(c.size()) - 1;
-  for (int64_t k = 0; k <= n - 3; ++k) {
-    if (k == 0 || c[static_cast<size_t>(k)].*campo != c[static_cast<size_t>(k - 1)].*campo) {
-      r.push_back(rec(chiave, {50 * k, valore(c[static_cast<size_t>(k)].*campo)}));
+  std::optional<int64_t> ultima_prima;  // the last cell of the record before, when it is a stretch
+  for (const tratto& s : t) {
+    int64_t inizio = 50 * s.prima;
+    const int64_t fine = 50 * (s.ultima + 1);
+    const bool conta = s.conta_tipo && s.tipo != 3;
+    if (conta && !r.empty() && inizio - r.back().numeri[1] <= 150) {
+      const int64_t inizio_largo = s.prima <= n - 3 ? inizio + (s.prima % 2 == 0 ? 25 : 24) : inizio;
+      const int64_t fine_larga =
+          ultima_prima ? 50 * (*ultima_prima + 1) - (*ultima_prima % 2 == 0 ? 25 : 24) : r.back().numeri[1];
+      if (inizio_largo - fine_larga > 150) {
+        inizio = inizio_largo;
+        r.back().numeri[1] = fine_larga;
+      } else {
+        r.push_back(rec("montagna", {0, -1000000, 0}));
+      }
     }
-  }
-  for (int64_t k = std::max<int64_t>(n - 2, 0); k <= n; ++k) {
-    if (c[static_cast<size_t>(k)].*campo != 0) {
-      dubbi.push_back(formato("cell %lld: %s %d past the cells that a profile fills", static_cast<long long>(k), chiave,
-                              c[static_cast<size_t>(k)].*campo));
-    }
+    r.push_back(rec("montagna", {inizio, fine, tipo_del_testo(s.tipo, s.accesa)}));
+    ultima_prima = s.ultima;
   }
   return r;
 }
 
-// Mountain stretches from the runs of the mountain field; lit when a cell of
-// kind 11 stands on every fourth cell. A stretch within 150 m after the one
-// before it in the text turns into kind 3, so the stretches of another kind
-// go first in the text, and the stretches of kind 3 are written as such.
+// The grid that the stretch records leave, laid by the compile's own rule;
+// numero_errore says when there are too many of them.
+modello griglia_montagne(const std::vector<record_ricostruito>& r, size_t celle) {
+  modello m;
+  m.celle.assign(celle, cella{});
+  m.numero_celle = static_cast<int32_t>(celle) - 1;
+  try {
+    for (const record_ricostruito& q : r) {
+      int32_t inizio = static_cast<int32_t>(q.numeri[0]);
+      int32_t fine = static_cast<int32_t>(q.numeri[1]);
+      int32_t tipo = static_cast<int32_t>(q.numeri[2]);
+      memo_montagna(m, inizio, fine, tipo);
+      if (m.numero_errore != 0) break;
+    }
+  } catch (const errore_esecuzione&) {
+    m.numero_errore = 25;  // a grid too large for the positions of a text
+  }
+  return m;
+}
+
+// Mountain stretches from the mountain field and the fills. Each run of one
+// kind is a stretch, lit when every fourth cell from its first is a fill or
+// another object (a run from cell 0 may have started before it). Fills that
+// no run explains come from lit stretches of their own, first in the text,
+// each as long as its fourth cells hold fills or other objects;
+// the runs then paint over them, and stretches of the right kinds, last,
+// mend the cells still wrong (those the earlier ones covered beyond their
+// runs). No stretch may start past cell numero_celle - 2: a run that begins
+// later starts there, ahead of the runs that paint that cell.
 std::vector<record_ricostruito> montagne_di(const std::vector<cella>& c, std::vector<std::string>& dubbi) {
-  struct tratto {
-    int64_t prima, ultima;
-    int tipo;
-    bool accesa;
-  };
-  std::vector<tratto> t;
   const int64_t n = static_cast<int64_t>(c.size()) - 1;
+  const int64_t ultima_prima = n - 2;
+  auto tipo_di = [&](int64_t k) { return c[static_cast<size_t>(k)].tipo; };
+  std::vector<tratto> runs;
   for (int64_t k = 0; k <= n; ++k) {
-    const int tipo = c[static_cast<size_t>(k)].montagna;
+    const uint8_t tipo = c[static_cast<size_t>(k)].montagna;
     if (tipo == 0) continue;
-    if (!t.empty() && t.back().ultima == k - 1 && t.back().tipo == tipo) {
-      t.back().ultima = k;
+    if (!runs.empty() && runs.back().ultima == k - 1 && runs.back().tipo == tipo) {
+      runs.back().ultima = k;
     } else {
-      t.push_back({k, k, tipo, false});
+      runs.push_back({k, k, tipo, false});
     }
   }
-  for (tratto& s : t) {
-    for (int64_t k = s.prima + 3; k <= s.ultima; k += 4) {
-      if (c[static_cast<size_t>(k)].tipo == riempimento_montagna) s.accesa = true;
-    }
-  }
-  for (int64_t k = 0; k <= n; ++k) {
-    if (c[static_cast<size_t>(k)].tipo != riempimento_montagna) continue;
-    const bool spiegata = std::any_of(t.begin(), t.end(), [k](const tratto& s) {
-      return s.accesa && k >= s.prima && k <= s.ultima && (k - s.prima + 1) % 4 == 0;
-    });
-    if (!spiegata) dubbi.push_back(formato("cell %lld: mountain fill that no stretch explains", static_cast<long long>(k)));
-  }
-  // Text order: every stretch not of kind 3 needs the one before it in the
-  // text to end more than 150 m before it starts.
-  // A stretch of kind 3 that ends far enough before it can stand between
-  // the two: its own kind does not change.
-  std::vector<tratto> ordine;
-  std::vector<tratto> tre;
-  std::vector<bool> usata;
-  for (const tratto& s : t) {
-    if (s.tipo == 3) {
-      tre.push_back(s);
-      usata.push_back(false);
-    }
-  }
-  // Start and end as far apart from the neighbours as their cells allow:
-  // CLng(start / 50) and CLng(end / 50 - 1) keep the cells.
-  auto inizio_m = [](const tratto& s) { return 50 * s.prima + (s.prima % 2 == 0 ? 25 : 24); };
-  auto fine_m = [](const tratto& s) { return 50 * (s.ultima + 1) - (s.ultima % 2 == 0 ? 25 : 24); };
-  auto lontana = [&](const tratto& prima, const tratto& dopo) { return inizio_m(dopo) - fine_m(prima) > 150; };
-  for (const tratto& s : t) {
-    if (s.tipo == 3) continue;
-    if (!ordine.empty() && !lontana(ordine.back(), s)) {
-      for (size_t i = 0; i < tre.size(); ++i) {
-        if (!usata[i] && lontana(tre[i], s)) {
-          usata[i] = true;
-          ordine.push_back(tre[i]);
-          break;
+  std::vector<bool> spiegata(c.size(), false);
+  std::vector<tratto> coda;     // runs that start past the last first cell
+  std::vector<tratto> normali;
+  for (tratto s : runs) {
+    const bool in_coda = s.prima > ultima_prima;
+    std::vector<int64_t> prime = {in_coda ? ultima_prima : s.prima};
+    if (s.prima == 0) prime = {0, -1, -2, -3};
+    for (int64_t q : prime) {
+      bool buona = true;
+      bool riempita = false;
+      for (int64_t k = q + 3; k <= s.ultima; k += 4) {
+        if (k < 0) continue;
+        buona = buona && tipo_di(k) != vuota;
+        riempita = riempita || tipo_di(k) == riempimento_montagna;
+      }
+      if (buona && riempita) {
+        s.accesa = true;
+        s.prima = q;
+        for (int64_t k = q + 3; k <= s.ultima; k += 4) {
+          if (k >= 0) spiegata[static_cast<size_t>(k)] = true;
         }
+        break;
       }
     }
-    ordine.push_back(s);
+    if (!s.accesa) s.prima = prime[0];
+    (in_coda ? coda : normali).push_back(s);
   }
-  for (size_t i = 0; i < tre.size(); ++i) {
-    if (!usata[i]) ordine.push_back(tre[i]);
+  std::vector<tratto> piano;
+  for (int64_t k = 0; k <= n; ++k) {
+    if (tipo_di(k) != riempimento_montagna || spiegata[static_cast<size_t>(k)]) continue;
+    // On through every fourth cell that holds an object (its fill may have
+    // been there before it), up to the last fill before an empty one.
+    tratto l{k - 3, k, 3, true, false};
+    for (int64_t j = k; j <= n && tipo_di(j) != vuota; j += 4) {
+      if (tipo_di(j) != riempimento_montagna) continue;
+      spiegata[static_cast<size_t>(j)] = true;
+      l.ultima = j;
+    }
+    piano.push_back(l);
   }
-  std::vector<record_ricostruito> r;
-  for (const tratto& s : ordine) {
-    // Whole cells where no neighbour is near, as an author writes them.
-    const bool serve = std::any_of(t.begin(), t.end(), [&](const tratto& q) {
-      return (q.prima > s.ultima && q.prima - s.ultima <= 5) || (s.prima > q.ultima && s.prima - q.ultima <= 5);
-    });
-    const int64_t inizio = serve ? inizio_m(s) : 50 * s.prima;
-    const int64_t fine = serve ? fine_m(s) : 50 * (s.ultima + 1);
-    r.push_back(rec("montagna", {inizio, fine, s.tipo + (s.accesa ? 10 : 0)}));
+  std::reverse(coda.begin(), coda.end());
+  piano.insert(piano.end(), coda.begin(), coda.end());
+  piano.insert(piano.end(), normali.begin(), normali.end());
+
+  std::vector<record_ricostruito> r = record_montagne(piano, n);
+  for (int giro = 0; giro < 4; ++giro) {
+    const modello m = griglia_montagne(r, c.size());
+    if (m.numero_errore != 0) break;
+    std::vector<tratto> rimedi;
+    for (int64_t k = 0; k <= n; ++k) {
+      const uint8_t voluto = c[static_cast<size_t>(k)].montagna;
+      if (m.celle[static_cast<size_t>(k)].montagna == voluto) continue;
+      if (!rimedi.empty() && rimedi.back().ultima == k - 1 && rimedi.back().tipo == voluto) {
+        rimedi.back().ultima = k;
+      } else {
+        rimedi.push_back({std::min(k, ultima_prima), k, voluto, false});
+      }
+    }
+    if (rimedi.empty()) break;
+    piano.insert(piano.end(), rimedi.begin(), rimedi.end());
+    r = record_montagne(piano, n);
+  }
+  if (r.size() > 80) {
+    dubbi.push_back(formato("the mountain field needs %zu stretches, more than 80", r.size()));
   }
   return r;
 }
@@ -227,11 +288,34 @@ sotto_fermata oggetto_sotto_fermata(const std::vector<cella>& c, int64_t k) {
   const cella& f = c[static_cast<size_t>(k)];
   if (f.tipo != fermata) return sotto_fermata::niente;
   if (f.tempo != 0) return sotto_fermata::segnale;
-  for (int64_t b = 3; b <= 4; ++b) {
+  // Only signals and stops write the preavviso byte: a signal its warning
+  // codes two, four, six and eight cells before it, a stop its approach
+  // marks 81 to 84. A code whose tens are the units of valore_4 and whose
+  // units are its number b is the signal's (the stop's own marks, 82 and 84
+  // two and four cells before it, are not). Any other code but a mark is the
+  // signal's too when no other signal, seen or under another stop, writes
+  // that cell and its warning number has the parity of valore_4: a code that
+  // wrapped in its byte no longer shows its number in its tens.
+  const int64_t n = static_cast<int64_t>(c.size()) - 1;
+  auto altrui = [&](int64_t j) {
+    for (int64_t b = 1; b <= 4; ++b) {
+      const int64_t q = j + 2 * b;
+      if (q <= n && q != k && (c[static_cast<size_t>(q)].tipo == segnale || c[static_cast<size_t>(q)].tipo == fermata)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  for (int64_t b = 1; b <= 4; ++b) {
     const int64_t j = k - 2 * b;
     if (j < 0) break;
     const int codice = c[static_cast<size_t>(j)].preavviso;
-    if (codice != 0 && codice % 10 == b && (f.valore_4 - codice / 10) % 10 == 0) return sotto_fermata::segnale;
+    if (codice == 0) continue;
+    if (codice % 10 == b && (f.valore_4 - codice / 10) % 10 == 0) return sotto_fermata::segnale;
+    const bool segno = codice >= 81 && codice <= 84;
+    if (!segno && avviso_da_codice(f.valore_4, b, static_cast<uint8_t>(codice)) && !altrui(j)) {
+      return sotto_fermata::segnale;
+    }
   }
   if (f.valore_2 != 0 || f.valore_3 != 0 || f.valore_4 != 0) return sotto_fermata::indicatore;
   return sotto_fermata::niente;
@@ -270,7 +354,7 @@ testo_ricostruito testo_linea_di(const scenario_binario& s, std::vector<std::str
   t.sezioni.push_back(std::move(curve));
 
   sezione_testo pendenze{"[pendenze]", "-- from (m)  per mille", {}};
-  pendenze.record = profilo_di(c, &cella::pendenza, "pendenza", [](uint8_t b) { return int64_t{b} - 100; }, dubbi);
+  pendenze.record = record_profilo(c, &cella::pendenza, "pendenza", [](uint8_t b) { return int64_t{b} - 100; });
   t.sezioni.push_back(std::move(pendenze));
 
   t.sezioni.push_back({"[montagne]", "-- start  end (m)  kind (+10 lit)", montagne_di(c, dubbi)});

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <set>
 
@@ -22,18 +23,6 @@ int64_t posizione_della_cella(int64_t k) { return 50 * (k - 1); }
 int64_t cella_di_posizione(int64_t p) {
   const double x = static_cast<double>(p) / 50.0 + 1;
   return static_cast<int64_t>(std::nearbyint(x));
-}
-
-std::vector<record_ricostruito> profilo_treno(const std::vector<cella>& c, uint8_t cella::*campo, const char* chiave,
-                                        int64_t fattore) {
-  std::vector<record_ricostruito> r;
-  const int64_t n = static_cast<int64_t>(c.size()) - 1;
-  for (int64_t k = 0; k <= n - 3; ++k) {
-    if (k == 0 || c[static_cast<size_t>(k)].*campo != c[static_cast<size_t>(k - 1)].*campo) {
-      r.push_back(rec(chiave, {50 * k, fattore * c[static_cast<size_t>(k)].*campo}));
-    }
-  }
-  return r;
 }
 
 record_ricostruito stazione_di(const punto& p) {
@@ -126,25 +115,129 @@ struct segnale_letto {
   int64_t avviso;  // 3 sx + dx
 };
 
-std::vector<segnale_letto> segnali_di(const std::vector<cella>& c, bool sotto_fermate) {
+// The warning number w = 3 sx + dx of each signal (cell, values) from the
+// codes before it. A wrapped code gives w modulo 128 only, so another
+// signal's codes, two cells on, always fit some w: a code is taken as a
+// signal's only where every other signal that writes its cell is settled
+// and does not explain it. So first the cells that one signal alone writes
+// settle their signals, then the cells whose other writers are settled, and
+// so on. A station's approach mark, where a cell holds it, explains its code
+// too. A signal that this leaves open takes the w that fits the most of its
+// codes that no mark and no settled signal explains, the smallest rapp on a
+// tie; without any, the units of valore_4.
+std::vector<int64_t> avvisi_dei_segnali(const std::vector<cella>& c, const std::vector<std::pair<int64_t, cella>>& s,
+                                        const std::map<int64_t, uint8_t>& segni) {
+  const size_t quanti = s.size();
+  std::map<int64_t, std::vector<std::pair<size_t, int64_t>>> scrittori;  // cell -> (signal, b)
+  for (size_t i = 0; i < quanti; ++i) {
+    for (int64_t b = 1; b <= 4 && s[i].first - 2 * b >= 0; ++b) scrittori[s[i].first - 2 * b].push_back({i, b});
+  }
+  auto codice = [&](size_t i, int64_t b) { return c[static_cast<size_t>(s[i].first - 2 * b)].preavviso; };
+  auto scrive = [](int64_t w, int64_t b) { return bassi_8(static_cast<int32_t>(10 * w + b)); };
+  auto candidati = [&](size_t i) {
+    std::vector<int64_t> v;
+    for (int64_t b = 1; b <= 4 && s[i].first - 2 * b >= 0; ++b) {
+      if (const std::optional<int64_t> w0 = avviso_da_codice(s[i].second.valore_4, b, codice(i, b))) {
+        v.push_back(avviso_con_rapp(s[i].second.valore_4, *w0));
+      }
+    }
+    return v;
+  };
+  std::vector<std::optional<int64_t>> w(quanti);
+  // The w that fits the most codes, of those that `conta` lets count.
+  auto migliore = [&](size_t i, auto conta) {
+    std::optional<int64_t> scelto;
+    std::pair<int, int64_t> punti = {0, 0};
+    for (int64_t q : candidati(i)) {
+      int uguali = 0;
+      for (int64_t b = 1; b <= 4 && s[i].first - 2 * b >= 0; ++b) {
+        if (scrive(q, b) == codice(i, b) && conta(s[i].first - 2 * b, i)) ++uguali;
+      }
+      const std::pair<int, int64_t> p = {uguali, -std::abs((s[i].second.valore_4 - q) / 10)};
+      if (uguali > 0 && (!scelto || p > punti)) {
+        scelto = q;
+        punti = p;
+      }
+    }
+    return scelto;
+  };
+  auto di_stazione = [&](int64_t j) {
+    const auto q = segni.find(j);
+    return q != segni.end() && q->second == c[static_cast<size_t>(j)].preavviso;
+  };
+  auto spiegato_da_altri = [&](int64_t j, size_t i) {
+    const int stored = c[static_cast<size_t>(j)].preavviso;
+    for (const auto& [o, bo] : scrittori[j]) {
+      if (o != i && w[o] && scrive(*w[o], bo) == stored) return true;
+    }
+    return false;
+  };
+  auto da_solo = [&](int64_t j, size_t i) {
+    const int stored = c[static_cast<size_t>(j)].preavviso;
+    if (di_stazione(j)) return false;
+    for (const auto& [o, bo] : scrittori[j]) {
+      if (o != i && (!w[o] || scrive(*w[o], bo) == stored)) return false;
+    }
+    return true;
+  };
+  std::deque<size_t> da_fare;
+  for (size_t i = 0; i < quanti; ++i) da_fare.push_back(i);
+  while (!da_fare.empty()) {
+    const size_t i = da_fare.front();
+    da_fare.pop_front();
+    if (w[i]) continue;
+    w[i] = migliore(i, da_solo);
+    if (!w[i]) continue;
+    // Its neighbours may now have codes of their own.
+    for (int64_t b = 1; b <= 4 && s[i].first - 2 * b >= 0; ++b) {
+      for (const auto& [o, bo] : scrittori[s[i].first - 2 * b]) {
+        if (!w[o]) da_fare.push_back(o);
+      }
+    }
+  }
+  std::vector<int64_t> r(quanti);
+  for (size_t i = 0; i < quanti; ++i) {
+    if (!w[i]) w[i] = migliore(i, [&](int64_t j, size_t i) { return !di_stazione(j) && !spiegato_da_altri(j, i); });
+    r[i] = w[i] ? *w[i] : ((s[i].second.valore_4 % 10) + 10) % 10;
+  }
+  return r;
+}
+
+// The approach marks of the stations, by cell: 80 + k in cell CLng(fine /
+// 50 - k - 1), k = 1 to 4, where that is above 1, for a station of a kind
+// below 25 but 5 and 6. (A placement rule, kept here until the core states
+// it once.)
+std::map<int64_t, uint8_t> segni_delle_stazioni(const tabella_punti& p) {
+  std::map<int64_t, uint8_t> r;
+  const ruoli_punti ruoli = ruoli_di(p);
+  for (int i = 1; i <= ruoli.ultima_stazione; ++i) {
+    const punto& q = p[static_cast<size_t>(i)];
+    if (q.tipo >= 25 || q.tipo == 5 || q.tipo == 6) continue;
+    for (int k = 1; k <= 4; ++k) {
+      const double y = q.fine / 50.0 - k - 1;
+      if (y > 1) r[static_cast<int64_t>(std::nearbyint(y))] = static_cast<uint8_t>(80 + k);
+    }
+  }
+  return r;
+}
+
+std::vector<segnale_letto> segnali_di(const std::vector<cella>& c, const std::map<int64_t, uint8_t>& segni,
+                                      bool sotto_fermate) {
   std::vector<segnale_letto> out;
   const int64_t n = static_cast<int64_t>(c.size()) - 1;
+  std::vector<std::pair<int64_t, cella>> letti;
   for (int64_t k = 0; k <= n; ++k) {
     cella s = c[static_cast<size_t>(k)];
     // A stop written over a signal keeps all of it but its kind and valore.
     const bool nascosto = sotto_fermate && oggetto_sotto_fermata(c, k) == sotto_fermata::segnale;
     if (nascosto) s.valore = 0;
     if (s.tipo != segnale && !nascosto) continue;
-    int64_t l = ((s.valore_4 % 10) + 10) % 10;
-    for (int64_t b = 1; b <= 4; ++b) {
-      const int64_t j = k - 2 * b;
-      if (j < 0) break;
-      const int codice = c[static_cast<size_t>(j)].preavviso;
-      if (codice % 10 == b && (s.valore_4 - codice / 10) % 10 == 0) {
-        l = codice / 10;
-        break;
-      }
-    }
+    letti.push_back({k, s});
+  }
+  const std::vector<int64_t> avvisi = avvisi_dei_segnali(c, letti, segni);
+  for (size_t i = 0; i < letti.size(); ++i) {
+    const auto& [k, s] = letti[i];
+    const int64_t l = avvisi[i];
     const int64_t rapp = (s.valore_4 - l) / 10;
     int64_t sx = l / 3;
     int64_t dx = l % 3;
@@ -222,8 +315,10 @@ testo_ricostruito testo_treno_di(const scenario_binario& s, const scelte_ricostr
   generale.record.push_back(rec("orologio", {co.intero_3, co.intero_4, co.intero_5}));
   t.sezioni.push_back(std::move(generale));
 
-  t.sezioni.push_back({"[aderenze]", "-- from (m)  adhesion", profilo_treno(c, &cella::aderenza, "aderenza", 1)});
-  t.sezioni.push_back({"[vel_limite]", "-- from (m)  km/h", profilo_treno(c, &cella::velocita, "velocita", 5)});
+  t.sezioni.push_back({"[aderenze]", "-- from (m)  adhesion",
+                       record_profilo(c, &cella::aderenza, "aderenza", [](uint8_t b) { return int64_t{b}; })});
+  t.sezioni.push_back({"[vel_limite]", "-- from (m)  km/h",
+                       record_profilo(c, &cella::velocita, "velocita", [](uint8_t b) { return 5 * int64_t{b}; })});
 
   sezione_testo stazioni{"[stazioni]", "-- position  kind  length  options  times  name", {}};
   const ruoli_punti ruoli = ruoli_di(p);
@@ -232,11 +327,15 @@ testo_ricostruito testo_treno_di(const scenario_binario& s, const scelte_ricostr
   if (!scelte.stazioni_dopo_segnali) t.sezioni.push_back(stazioni);
   t.sezioni.push_back(
       {"[rallentamenti]", "-- position  km/h  length  f_tt  f_ta  d_v", rallentamenti_di(c, dubbi)});
-  t.sezioni.push_back({"[segnali]", "-- position  sx  s1 s2 s3  rapp  dx  d1 d2 d3  hold", ordina_segnali(segnali_di(c, scelte.segnali_sotto_fermate), c)});
+  t.sezioni.push_back({"[segnali]", "-- position  sx  s1 s2 s3  rapp  dx  d1 d2 d3  hold", ordina_segnali(segnali_di(c, segni_delle_stazioni(p), scelte.segnali_sotto_fermate), c)});
   if (!scelte.abbattimenti.empty()) {
     sezione_testo abb{"[abbattimenti]", "-- position  value", {}};
     for (const auto& [k, q] : scelte.abbattimenti) {
-      abb.record.push_back(rec("abbattimento", {50 * int64_t{k}, q.tipo == abbattimento ? q.valore : 0}));
+      // A marker keeps the low 16 bits of a value above 0: one of 0 or below
+      // comes from that value plus 65536 (a value of 0 makes kind 13). (A
+      // storage rule, kept here until the value codecs of the core hold it.)
+      const int64_t valore = q.tipo != abbattimento ? 0 : q.valore > 0 ? q.valore : q.valore + 65536;
+      abb.record.push_back(rec("abbattimento", {50 * int64_t{k}, valore}));
     }
     t.sezioni.push_back(std::move(abb));
   }

@@ -232,6 +232,49 @@ std::vector<std::string> confronta_binari(const scenario_binario& atteso, const 
   return d;
 }
 
+// Storage rule of a signal's warning codes and valore_4, kept here until the
+// value codecs of the core hold it.
+std::optional<int64_t> avviso_da_codice(int16_t valore_4, int64_t b, uint8_t codice) {
+  const int64_t d = (int64_t{codice} - b + 256) % 256;
+  if (d % 2 != 0) return std::nullopt;
+  // 10 w = 2 d' (mod 256) gives 5 w = d' (mod 128); 77 is the inverse of 5.
+  const int64_t w = d / 2 * 77 % 128;
+  if ((w - valore_4) % 2 != 0) return std::nullopt;
+  return w;
+}
+
+int64_t avviso_con_rapp(int16_t valore_4, int64_t w0) {
+  for (int64_t w = w0; w < w0 + 5 * 128; w += 128) {
+    if ((valore_4 - w) % 10 == 0) return w;
+  }
+  return w0;
+}
+
+std::vector<record_ricostruito> record_profilo(const std::vector<cella>& c, uint8_t cella::*campo, const char* chiave,
+                                               int64_t (*valore)(uint8_t)) {
+  std::vector<record_ricostruito> r;
+  const int64_t n = static_cast<int64_t>(c.size()) - 1;
+  auto byte = [&](int64_t k) { return c[static_cast<size_t>(k)].*campo; };
+  auto aggiungi = [&](int64_t posizione, uint8_t b) {
+    r.push_back({chiave, {posizione, valore(b)}, {}});
+  };
+  for (int64_t k = 0; k <= n - 3; ++k) {
+    if (k == 0 || byte(k) != byte(k - 1)) aggiungi(50 * k, byte(k));
+  }
+  // The fill of the records stops at numero_celle - 3; a record whose cell
+  // the fill has passed still writes one cell. So records at the last
+  // position a record may take, (p + 100) / 50 = numero_celle, carry the fill
+  // into the last cells: the first fills the cells up to numero_celle - 3
+  // with the value before it, each further one writes one cell, and the tail
+  // writes the value of the last.
+  int64_t ultima_scritta = -1;
+  for (int64_t k = std::max<int64_t>(n - 2, 0); k <= n; ++k) {
+    if (byte(k) != 0) ultima_scritta = k;
+  }
+  for (int64_t k = std::max<int64_t>(n - 2, 0); k <= ultima_scritta; ++k) aggiungi(50 * n - 100, byte(k));
+  return r;
+}
+
 ricostruzione ricostruisci(const scenario_binario& s) {
   ricostruzione r;
   r.nome_scenario = s.punti[punto_scenario].testo;

@@ -90,8 +90,26 @@ struct scelte_ricostruzione {
 };
 
 testo_ricostruito testo_linea_di(const scenario_binario& s, std::vector<std::string>& dubbi);
+
+// The records of a profile that fills one byte of every cell (gradient,
+// speed, adhesion): one record per run of equal bytes over the cells the fill
+// reaches, 0 to numero_celle - 3, the first at 0. When the last three cells
+// hold values too, records at the last position a record may take follow:
+// each pushes the fill one cell on, and the tail writes the last one.
+// `valore` turns a stored byte into the number a record gives for it.
+std::vector<record_ricostruito> record_profilo(const std::vector<cella>& c, uint8_t cella::*campo, const char* chiave,
+                                               int64_t (*valore)(uint8_t));
 testo_ricostruito testo_treno_di(const scenario_binario& s, const scelte_ricostruzione& scelte,
                                  std::vector<std::string>& dubbi);
+
+// The warning number w = 3 sx + dx of a signal. Its warning codes are the low
+// 8 bits of 10 w + b (b = 1 to 4), which give w modulo 128 only, and its
+// valore_4 is 10 rapp + w in 16 bits, which gives w's parity. The first reads
+// w modulo 128 (0 to 127) from code b, nullopt when the code cannot be this
+// signal's; the second picks, among w0 plus multiples of 128, the first w
+// for which valore_4 - w is a multiple of 10, so that rapp is a whole number.
+std::optional<int64_t> avviso_da_codice(int16_t valore_4, int64_t b, uint8_t codice);
+int64_t avviso_con_rapp(int16_t valore_4, int64_t w0);
 
 // What a stop cell (kind 10) was written over, from what the stop leaves of
 // it: everything but the kind and valore. A hold time, or a signal's warning
