@@ -67,5 +67,10 @@ int main() {
   return esegui(std::move(parole));
 }
 #else
-int main(int argc, char** argv) { return esegui_scenario(argc, argv); }
+#include "scenario/segnali.h"
+
+int main(int argc, char** argv) {
+  ignora_limite_dimensione_file();
+  return esegui_scenario(argc, argv);
+}
 #endif
