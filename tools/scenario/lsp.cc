@@ -47,7 +47,8 @@ esecuzione_comando definisci_lsp(CLI::App& sub, flussi io) {
   sub.footer(
       "exit status:\n"
       "  0  exit after a shutdown request\n"
-      "  1  exit, or the end of input, without a shutdown request\n"
+      "  1  exit, or the end of input, without a shutdown request; or input in\n"
+      "     which the next message cannot be found\n"
       "  2  usage error\n");
   return [io] {
 #ifdef _WIN32
