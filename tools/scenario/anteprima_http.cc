@@ -133,6 +133,7 @@ struct server_anteprima::stato {
   std::atomic<size_t> connessioni{0};
   size_t connessioni_ammesse = 64;
   size_t rifiuti_in_corso = 0;  // 503s being written
+  size_t rifiuti_ammessi = 64;  // at once; past them a connection is just closed
   asio::io_context io{1};
   tcp::acceptor accettore{io};
   asio::steady_timer pausa{io};
@@ -377,7 +378,7 @@ void server_anteprima::stato::accetta() {
 // for a moment, so that closing does not reset the answer away. Refusals
 // too are bounded: past as many as the connections, a socket is just closed.
 void server_anteprima::stato::rifiuta_occupato(tcp::socket s) {
-  if (rifiuti_in_corso >= connessioni_ammesse) {
+  if (rifiuti_in_corso >= rifiuti_ammessi) {
     beast::error_code ec;
     s.close(ec);
     return;
@@ -393,7 +394,7 @@ void server_anteprima::stato::rifiuta_occupato(tcp::socket s) {
     char scarto[512];
   };
   auto r = std::make_shared<rifiuto>(rifiuto{beast::tcp_stream(std::move(s)), {}});
-  r->c.expires_after(std::chrono::seconds(1));
+  r->c.expires_after(std::chrono::milliseconds(500));
   auto fine = [this, r] {
     beast::error_code e;
     r->c.socket().close(e);
@@ -446,10 +447,14 @@ bool server_anteprima::avvia(std::string& perche) {
     return false;
   }
   s_->porta = s_->accettore.local_endpoint().port();
-  s_->connessioni_ammesse = s_->o.connessioni_massime;
+  // Connections and the refusals being written share what the limit of
+  // open files leaves: three parts to one.
+  s_->connessioni_ammesse = s_->rifiuti_ammessi = s_->o.connessioni_massime;
   if (const std::optional<size_t> limite = limite_file_aperti()) {
-    const size_t liberi = *limite > file_riservati ? *limite - file_riservati : 1;
-    s_->connessioni_ammesse = std::max<size_t>(1, std::min(s_->connessioni_ammesse, liberi));
+    const size_t liberi = *limite > file_riservati ? *limite - file_riservati : 0;
+    s_->connessioni_ammesse = std::max<size_t>(1, std::min(s_->connessioni_ammesse, liberi * 3 / 4));
+    const size_t resto = liberi > s_->connessioni_ammesse ? liberi - s_->connessioni_ammesse : 0;
+    s_->rifiuti_ammessi = std::min(s_->rifiuti_ammessi, resto);
   }
   s_->accetta();
   s_->filo = std::thread([st = s_] { st->io.run(); });
