@@ -18,7 +18,6 @@
 #include <set>
 #include <thread>
 
-#include "scenario/risorse_anteprima.h"
 #include "scenario/risorse_sistema.h"
 
 namespace asio = boost::asio;
@@ -41,81 +40,7 @@ const char* const politica_contenuti =
     "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data:; connect-src 'self'; "
     "base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 
-bool uguali_senza_maiuscole(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-risposta_anteprima errore(int stato, std::string testo) {
-  return {stato, "text/plain; charset=utf-8", std::move(testo) + "\n", {}};
-}
-
 }  // namespace
-
-bool host_ammesso(std::string_view host, const std::string& indirizzo, uint16_t porta) {
-  const std::string suffisso = ":" + std::to_string(porta);
-  if (host.size() <= suffisso.size() || host.substr(host.size() - suffisso.size()) != suffisso) return false;
-  const std::string_view nome = host.substr(0, host.size() - suffisso.size());
-  for (std::string_view n : {std::string_view("127.0.0.1"), std::string_view("localhost"), std::string_view("[::1]")}) {
-    if (uguali_senza_maiuscole(nome, n)) return true;
-  }
-  // An address the author chose to serve on names the server as well
-  // (not a wildcard: no request names 0.0.0.0).
-  if (indirizzo == "0.0.0.0" || indirizzo == "::" || indirizzo.empty()) return false;
-  const std::string scritto = indirizzo.find(':') != std::string::npos ? "[" + indirizzo + "]" : indirizzo;
-  return uguali_senza_maiuscole(nome, scritto);
-}
-
-risposta_anteprima rispondi_anteprima(std::string_view metodo, std::string_view bersaglio, std::string_view host,
-                                      const opzioni_server_anteprima& o, uint16_t porta,
-                                      const sorgenti_anteprima& s) {
-  // The absolute form names the host in the target, which then stands for
-  // the Host header.
-  std::string assoluto;
-  constexpr std::string_view schema = "http://";
-  if (bersaglio.size() >= schema.size() && uguali_senza_maiuscole(bersaglio.substr(0, schema.size()), schema)) {
-    const std::string_view resto = bersaglio.substr(schema.size());
-    const size_t fine_host = resto.find_first_of("/?#");
-    host = resto.substr(0, fine_host);
-    assoluto = fine_host == std::string_view::npos ? "/" : std::string(resto.substr(fine_host));
-    if (assoluto.front() != '/') assoluto.insert(0, "/");
-    bersaglio = assoluto;
-  }
-  if (!host_ammesso(host, o.indirizzo, porta)) {
-    return errore(421, "this server answers to 127.0.0.1:" + std::to_string(porta) + " and localhost:" +
-                           std::to_string(porta) + " only");
-  }
-  if (metodo != "GET" && metodo != "HEAD") {
-    risposta_anteprima r = errore(405, "only GET and HEAD");
-    r.intestazioni.push_back({"Allow", "GET, HEAD"});
-    return r;
-  }
-  const size_t q = bersaglio.find('?');
-  const std::string_view percorso = bersaglio.substr(0, q);
-  const std::string_view query = q == std::string_view::npos ? std::string_view{} : bersaglio.substr(q + 1);
-  // Each resource by its exact name: nothing else exists, and no name is
-  // ever looked up on the disk.
-  struct fisso {
-    const char* percorso;
-    const char* file;
-    const char* tipo;
-  };
-  static const fisso fissi[] = {{"/", "index.html", "text/html; charset=utf-8"},
-                                {"/app.js", "app.js", "text/javascript; charset=utf-8"},
-                                {"/app.css", "app.css", "text/css; charset=utf-8"}};
-  for (const fisso& f : fissi) {
-    if (percorso == f.percorso && q == std::string_view::npos) {
-      return {200, f.tipo, std::string(risorsa_anteprima(f.file)), {}};
-    }
-  }
-  if (percorso == "/map.svg" && s.mappa) return {200, "image/svg+xml; charset=utf-8", s.mappa(query), {}};
-  if (percorso == "/diagnostics.json" && q == std::string_view::npos && s.diagnostiche) {
-    return {200, "application/json; charset=utf-8", s.diagnostiche(), {}};
-  }
-  if (percorso == "/events" && q == std::string_view::npos) return {0, "text/event-stream", {}, {}};
-  return errore(404, "not found");
-}
 
 // ---- The server ------------------------------------------------------------------
 
@@ -257,24 +182,29 @@ class sessione : public std::enable_shared_from_this<sessione> {
  private:
   void letta(beast::error_code ec) {
     if (s_.fermato) return;
-    if (ec == http::error::header_limit) return rispondi_e_chiudi(errore(431, "request header fields too large"));
-    if (ec == http::error::body_limit) return rispondi_e_chiudi(errore(413, "request body too large"));
-    if (ec == http::error::bad_transfer_encoding) {
-      return rispondi_e_chiudi(errore(501, "no transfer coding but chunked is understood"));
+    if (ec == http::error::header_limit) {
+      return rispondi_e_chiudi(risposta_errore(431, "request header fields too large"));
     }
-    if (ec && ec.category() == http::make_error_code(http::error::end_of_stream).category() && ec != http::error::end_of_stream &&
-        ec != http::error::partial_message && ec != http::error::short_read) {
-      return rispondi_e_chiudi(errore(400, "malformed request"));
+    if (ec == http::error::body_limit) return rispondi_e_chiudi(risposta_errore(413, "request body too large"));
+    if (ec == http::error::bad_transfer_encoding) {
+      return rispondi_e_chiudi(risposta_errore(501, "no transfer coding but chunked is understood"));
+    }
+    // Any other error of the parser is a request that is not HTTP; the end
+    // of the connection, whole or in the middle of a request, is no request.
+    const bool del_parser = ec.category() == http::make_error_code(http::error::end_of_stream).category();
+    if (ec && del_parser && ec != http::error::end_of_stream && ec != http::error::partial_message &&
+        ec != http::error::short_read) {
+      return rispondi_e_chiudi(risposta_errore(400, "malformed request"));
     }
     if (ec) {
       chiudi();
       return;
     }
     const http::request<http::string_body>& r = p_->get();
-    if (r.count(http::field::host) > 1) return rispondi_e_chiudi(errore(400, "more than one Host header"));
+    if (r.count(http::field::host) > 1) return rispondi_e_chiudi(risposta_errore(400, "more than one Host header"));
     if (const auto te = r.find(http::field::transfer_encoding); te != r.end()) {
       if (!uguali_senza_maiuscole(std::string_view(te->value().data(), te->value().size()), "chunked")) {
-        return rispondi_e_chiudi(errore(501, "no transfer coding but chunked is understood"));
+        return rispondi_e_chiudi(risposta_errore(501, "no transfer coding but chunked is understood"));
       }
     }
     versione_ = r.version();
@@ -289,7 +219,7 @@ class sessione : public std::enable_shared_from_this<sessione> {
       if (testa) {
         a = {200, "text/event-stream", {}, {}};
       } else if (s_.flussi.size() >= s_.o.flussi_massimi) {
-        a = errore(503, "too many event streams are open");
+        a = risposta_errore(503, "too many event streams are open");
         a.intestazioni.push_back({"Retry-After", "5"});
       } else {
         std::make_shared<flusso_eventi>(std::move(c_), s_, std::move(posto_))->inizia();
