@@ -137,10 +137,11 @@ void prova_file_compilati(const uint8_t* dati, size_t quanti) {
 void prova_lsp_lettore(const uint8_t* dati, size_t quanti) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(dati), quanti));
   size_t corpi = 0;
+  lettore_messaggi lettore;  // as the server reads: out of step after a bad header
   // Every message takes at least the bytes of its header: the input runs out.
   for (size_t giri = 0; giri <= quanti + 1; ++giri) {
-    const lettura_messaggio m = leggi_messaggio(in);
-    if (m.esito == esito_messaggio::fine) return;
+    const lettura_messaggio m = leggi_messaggio(in, lettore);
+    if (m.esito == esito_messaggio::fine || m.esito == esito_messaggio::perso) return;
     verifica(m.esito == esito_messaggio::scartato ? !m.perche.empty() && m.corpo.empty() : m.perche.empty());
     corpi += m.corpo.size();
     verifica(corpi <= quanti && m.corpo.size() <= corpo_massimo);
@@ -159,9 +160,10 @@ void prova_lsp_servizio(const uint8_t* dati, size_t quanti) {
   };
   gestisci_messaggio(s, R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{}})");
   std::istringstream in(std::string(reinterpret_cast<const char*>(dati), quanti));
+  lettore_messaggi lettore;
   for (size_t giri = 0; giri <= quanti + 1 && !s.finito; ++giri) {
-    lettura_messaggio m = leggi_messaggio(in);
-    if (m.esito == esito_messaggio::fine) break;
+    lettura_messaggio m = leggi_messaggio(in, lettore);
+    if (m.esito == esito_messaggio::fine || m.esito == esito_messaggio::perso) break;
     if (m.esito != esito_messaggio::letto) continue;
     json j = json::parse(m.corpo, nullptr, false);
     const json::json_pointer uri("/params/textDocument/uri");

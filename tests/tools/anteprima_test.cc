@@ -20,78 +20,13 @@
 #include "scenario/mappa/disegno_mappa.h"
 #include "scenario/mappa/provenienza_mappa.h"
 #include "scenario/anteprima/stato_anteprima.h"
+#include "tools/aiuti_anteprima.h"
 #include "tools/aiuti_prova.h"
 
 namespace {
 
-namespace asio = boost::asio;
-using tcp = asio::ip::tcp;
+using namespace prova_anteprima;
 using namespace std::chrono_literals;
-
-// A server on a free port of 127.0.0.1 whose map is the query it was asked with.
-struct banco_server {
-  std::string ultima_query;
-  server_anteprima server;
-
-  explicit banco_server(opzioni_server_anteprima o = porta_libera())
-      : server(o, {[this](std::string_view q) { return "<svg>" + std::string(q) + "</svg>"; },
-                   [] { return std::string("{\"warnings\":[]}\n"); }}) {
-    std::string perche;
-    EXPECT_TRUE(server.avvia(perche)) << perche;
-  }
-  static opzioni_server_anteprima porta_libera() {
-    opzioni_server_anteprima o;
-    o.porta = 0;
-    return o;
-  }
-  std::string host() const { return "127.0.0.1:" + std::to_string(server.porta()); }
-};
-
-// A connection that sends raw bytes.
-struct cliente {
-  asio::io_context io;
-  tcp::socket s{io};
-
-  explicit cliente(uint16_t porta) { s.connect({asio::ip::make_address("127.0.0.1"), porta}); }
-
-  void manda(const std::string& b) { asio::write(s, asio::buffer(b)); }
-
-  // The response's head (status line and headers).
-  std::string testa(asio::streambuf& b) {
-    asio::read_until(s, b, "\r\n\r\n");
-    std::string t(asio::buffers_begin(b.data()), asio::buffers_end(b.data()));
-    t = t.substr(0, t.find("\r\n\r\n") + 4);
-    b.consume(t.size());
-    return t;
-  }
-
-  // Reads until `segno` came, or the peer closed; what came.
-  std::string fino_a(asio::streambuf& b, const std::string& segno) {
-    boost::system::error_code ec;
-    asio::read_until(s, b, segno, ec);
-    return std::string(asio::buffers_begin(b.data()), asio::buffers_end(b.data()));
-  }
-};
-
-int stato_di(const std::string& testa) {
-  std::smatch m;
-  if (!std::regex_search(testa, m, std::regex("^HTTP/1\\.1 (\\d{3})"))) return -1;
-  return std::stoi(m[1]);
-}
-
-std::string richiesta(uint16_t porta, const std::string& grezza, std::string* corpo = nullptr) {
-  cliente c(porta);
-  c.manda(grezza);
-  asio::streambuf b;
-  const std::string t = c.testa(b);
-  if (corpo) *corpo = c.fino_a(b, "\x01");  // up to the end of the connection
-  return t;
-}
-
-std::string get(const std::string& bersaglio, const std::string& host, const std::string& metodo = "GET",
-                const std::string& altro = "") {
-  return metodo + " " + bersaglio + " HTTP/1.1\r\nHost: " + host + "\r\n" + altro + "Connection: close\r\n\r\n";
-}
 
 TEST(Preview, RequestsOutsideTheRulesAreRefused) {
   banco_server b;

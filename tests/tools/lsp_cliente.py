@@ -277,6 +277,13 @@ def principale():
                                           "contentChanges": [{"text": ""}]})
     r = s.attendi(lambda x: x.get("method") == "window/logMessage")
     verifica("a change for a text not open is logged", r and "not open" in r["params"]["message"], r)
+    for intestazione in (b"Content-Length: -1\r\n\r\n", b"Content-Length: abc\r\n\r\n",
+                         b"X-" + b"y" * 5000 + b": z\r\n\r\n"):
+        # The body of the bad message runs into the next header, as a broken
+        # client would send it.
+        s.grezzo(intestazione + b'{"jsonrpc":"2.0","id":777,"method":"frob"}')
+        r = s.richiesta("textDocument/documentSymbol", {"textDocument": {"uri": uri_linea}})
+        verifica("after %r..., the next request is answered" % intestazione[:20], r and "result" in r, r)
     s.grezzo(b"Content-Type: x\r\n\r\n")
     r = s.richiesta("shutdown")
     verifica("a header without Content-Length is passed over; shutdown answers", r and "result" in r and

@@ -8,6 +8,7 @@
 #include "scenario/lsp/lsp_documenti.h"
 #include "scenario/lsp/lsp_messaggi.h"
 #include "scenario/lsp/lsp_posizioni.h"
+#include "scenario/lsp/lsp.h"
 
 namespace {
 
@@ -20,9 +21,10 @@ struct atteso {
 std::vector<lettura_messaggio> leggi_tutti(const std::string& ingresso) {
   std::istringstream in(ingresso);
   std::vector<lettura_messaggio> letti;
+  lettore_messaggi lettore;
   for (int i = 0; i < 20; ++i) {
-    letti.push_back(leggi_messaggio(in));
-    if (letti.back().esito == esito_messaggio::fine) break;
+    letti.push_back(leggi_messaggio(in, lettore));
+    if (letti.back().esito == esito_messaggio::fine || letti.back().esito == esito_messaggio::perso) break;
   }
   return letti;
 }
@@ -54,8 +56,17 @@ TEST(LspMessaggi, TableOfInputs) {
       {"a body cut short", "Content-Length: 10\r\n\r\nabc",
        {{esito_messaggio::fine, "", "ended after 3 of the 10 bytes"}}},
       {"a header cut short", "Content-Length: 10\r\n", {{esito_messaggio::fine, "", "inside a message header"}}},
-      {"a header line of 10000 bytes", "X: " + std::string(10000, 'y') + "\r\nContent-Length: 1\r\n\r\nx",
-       {{esito_messaggio::scartato, "", "longer than 4096"}}},
+      {"a header line of 10000 bytes, its length known: its body skipped",
+       "X: " + std::string(10000, 'y') + "\r\nContent-Length: 1\r\n\r\nxContent-Length: 1\r\n\r\nz",
+       {{esito_messaggio::scartato, "", "longer than 4096"}, {esito_messaggio::letto, "z", ""}}},
+      {"a bad length, its body running into the next header",
+       "Content-Length: -1\r\n\r\n{\"a\":1}Content-Length: 1\r\n\r\nz",
+       {{esito_messaggio::scartato, "", "next Content-Length header looked for"}, {esito_messaggio::letto, "z", ""}}},
+      {"out of step, and the input ending", "Content-Length: x\r\n\r\n{}",
+       {{esito_messaggio::scartato, "", "not a number"}, {esito_messaggio::fine, "", "before the next Content-Length"}}},
+      {"out of step, with no header for longer than any message",
+       "Content-Length:\r\n\r\n" + std::string(67108865 + 4096 * 64, 'a') + "Content-Length: 1\r\n\r\nz",
+       {{esito_messaggio::scartato, "", "not a number"}, {esito_messaggio::perso, "", "cannot be told apart"}}},
       {"an empty body", "Content-Length: 0\r\n\r\n", {{esito_messaggio::letto, "", ""}}},
   };
   for (const auto& c : casi) {
@@ -70,6 +81,65 @@ TEST(LspMessaggi, TableOfInputs) {
       EXPECT_NE(letti[i].perche.find(c.attesi[i].perche_parte), std::string::npos) << letti[i].perche;
     }
   }
+}
+
+std::string messaggio(const std::string& corpo) {
+  return "Content-Length: " + std::to_string(corpo.size()) + "\r\n\r\n" + corpo;
+}
+
+std::string richiesta(int id, const std::string& metodo) {
+  return messaggio("{\"jsonrpc\":\"2.0\",\"id\":" + std::to_string(id) + ",\"method\":\"" + metodo +
+                   "\",\"params\":{}}");
+}
+
+// Every malformed header, each with a body after it as a broken client
+// sends one, then ten requests, shutdown and exit: the server answers them
+// all and ends with status 0, having said what it passed over.
+TEST(LspMessaggi, ServerAnswersEveryRequestAfterAMalformedHeader) {
+  const struct {
+    const char* nome;
+    std::string intestazione;
+    std::string detto;
+  } casi[] = {
+      {"a negative length", "Content-Length: -1\r\n\r\n", "not a number"},
+      {"a length of letters", "Content-Length: abc\r\n\r\n", "not a number"},
+      {"an empty length", "Content-Length: \r\n\r\n", "not a number"},
+      {"no length at all", "Content-Type: x\r\n\r\n", "without Content-Length"},
+      {"a header line over 4 KiB", "Content-Length: 4" + std::string(5000, ' ') + "\r\n\r\n", "longer than 4096"},
+      {"a line without a colon", "Content-Length 40\r\n\r\n", "without ':'"},
+  };
+  const std::string corpo_perso = "{\"jsonrpc\":\"2.0\",\"id\":99,\"method\":\"shutdown\"}";
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    std::string ingresso = richiesta(1, "initialize") + c.intestazione + corpo_perso;
+    for (int i = 0; i < 10; ++i) ingresso += richiesta(10 + i, "textDocument/documentSymbol-unknown");
+    ingresso += richiesta(2, "shutdown") + messaggio("{\"jsonrpc\":\"2.0\",\"method\":\"exit\"}");
+    std::istringstream in(ingresso);
+    std::ostringstream out, err;
+    EXPECT_EQ(esegui_server_lsp(in, out, err), 0) << err.str();
+    std::istringstream risposte(out.str());
+    std::vector<std::string> corpi;
+    for (lettura_messaggio m = leggi_messaggio(risposte); m.esito == esito_messaggio::letto;
+         m = leggi_messaggio(risposte)) {
+      corpi.push_back(m.corpo);
+    }
+    ASSERT_EQ(corpi.size(), 12u) << out.str();
+    for (int i = 0; i < 10; ++i) EXPECT_NE(corpi[1 + i].find("\"id\":" + std::to_string(10 + i)), std::string::npos);
+    EXPECT_NE(corpi[11].find("\"result\":null"), std::string::npos) << corpi[11];
+    EXPECT_NE(err.str().find(c.detto), std::string::npos) << err.str();
+  }
+}
+
+// A stream in which no next message can be found ends the server at once,
+// with status 1, rather than leaving the editor with one that never answers.
+TEST(LspMessaggi, ServerEndsWhenTheStreamCannotBeFollowed) {
+  std::string ingresso = richiesta(1, "initialize") + "Content-Length: -1\r\n\r\n" +
+                         std::string(67108865 + 4096 * 64, '{') + richiesta(2, "shutdown");
+  std::istringstream in(ingresso);
+  std::ostringstream out, err;
+  EXPECT_EQ(esegui_server_lsp(in, out, err), 1);
+  EXPECT_NE(err.str().find("the messages cannot be told apart; ending"), std::string::npos) << err.str();
+  EXPECT_EQ(out.str().find("\"id\":2"), std::string::npos);
 }
 
 TEST(LspMessaggi, WrittenMessagesReadBack) {

@@ -340,4 +340,49 @@ TEST(LspServizio, LifecycleAndBadRequests) {
   EXPECT_EQ(stato_di_uscita(s), 0);
 }
 
+// A document too large, and one past the number open, are refused with a
+// message the author sees; their changes are dropped; a refused one closed
+// and opened again within the limits is checked.
+TEST(LspServizio, DocumentLimits) {
+  banco_lsp b;
+  auto apri_utf8 = [&](const std::string& percorso, const std::string& testo) {
+    b.notifica("textDocument/didOpen", json{{"textDocument", {{"uri", uri_del_percorso(percorso)}, {"languageId", "x"},
+                                                              {"version", 1}, {"text", testo}}}});
+  };
+  auto ultimo_avviso = [&]() -> std::string {
+    for (auto i = b.inviati.rbegin(); i != b.inviati.rend(); ++i) {
+      if (i->value("method", "") == "window/showMessage") return (*i)["params"]["message"];
+    }
+    return "";
+  };
+  const std::string testo_linea = prova::testo_linea_incorporato();
+  apri_utf8(b.linea, testo_linea + std::string(documento_massimo, ';'));
+  EXPECT_NE(ultimo_avviso().find("above the limit of 4 MiB"), std::string::npos) << ultimo_avviso();
+  EXPECT_TRUE(b.s.documenti.empty());
+  const size_t inviati = b.inviati.size();
+  b.cambia(b.linea, json{{"text", "x"}});
+  EXPECT_EQ(b.inviati.size(), inviati);  // dropped without a word
+
+  // Grown past the limit by edits: refused then, its diagnostics taken away.
+  b.notifica("textDocument/didClose", json{{"textDocument", {{"uri", uri_del_percorso(b.linea)}}}});
+  apri_utf8(b.linea, testo_linea);
+  ASSERT_EQ(b.s.documenti.size(), 1u);
+  b.cambia(b.linea, json{{"range", {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", 0}, {"character", 0}}}}},
+                         {"text", std::string(documento_massimo, ';')}});
+  EXPECT_TRUE(b.s.documenti.empty());
+  EXPECT_EQ(b.diagnostiche(b.linea), json::array());
+  b.notifica("textDocument/didClose", json{{"textDocument", {{"uri", uri_del_percorso(b.linea)}}}});
+
+  for (size_t i = 0; i < documenti_massimi; ++i) apri_utf8(b.t / ("nota_" + std::to_string(i) + ".txt"), "x");
+  EXPECT_EQ(b.s.documenti.size(), documenti_massimi);
+  apri_utf8(b.linea, testo_linea);
+  EXPECT_EQ(b.s.documenti.size(), documenti_massimi);
+  EXPECT_NE(ultimo_avviso().find("64 texts are open already"), std::string::npos) << ultimo_avviso();
+  b.notifica("textDocument/didClose", json{{"textDocument", {{"uri", uri_del_percorso(b.t / "nota_0.txt")}}}});
+  b.notifica("textDocument/didClose", json{{"textDocument", {{"uri", uri_del_percorso(b.linea)}}}});
+  apri_utf8(b.linea, testo_linea);
+  EXPECT_EQ(b.s.documenti.count(uri_del_percorso(b.linea)), 1u);
+  EXPECT_TRUE(b.s.rifiutati.empty());
+}
+
 }  // namespace

@@ -133,62 +133,157 @@ TEST(Watch, UsageErrors) {
 }
 
 #if defined(SCENARIO_EXE) && !defined(_WIN32)
-// The built program, watching; its output goes to files of the folder.
-TEST(Watch, ProgramCompilesOnEverySaveAndStopsCleanlyOnCtrlC) {
-  banco_watch b;
-  const fs::path out = b.dir.percorso() / "watch.out", err = b.dir.percorso() / "watch.err";
-  std::vector<std::string> a = {SCENARIO_EXE, "watch", b.linea.string(), b.treno.string(), "-o", b.uscita.string(),
-                                "--map", b.mappa.string()};
-  std::vector<char*> argv;
-  for (std::string& s : a) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t azioni;
-  posix_spawn_file_actions_init(&azioni);
-  posix_spawn_file_actions_addopen(&azioni, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&azioni, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+// The built program, run with `argomenti`; its output goes to files of `dir`.
+struct programma {
+  fs::path out, err;
   pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], &azioni, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&azioni);
 
-  auto verdetti = [&] {
+  programma(const fs::path& dir, std::vector<std::string> a, const std::string& prima = "") {
+    out = dir / "watch.out";
+    err = dir / "watch.err";
+    // `prima` runs in a shell before the program takes its place (a limit).
+    if (!prima.empty()) {
+      std::string comando = prima + "; exec";
+      for (const std::string& x : a) comando += " '" + x + "'";
+      a = {"/bin/sh", "-c", comando};
+    }
+    std::vector<char*> argv;
+    for (std::string& x : a) argv.push_back(x.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t azioni;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawn_file_actions_addopen(&azioni, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&azioni, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    EXPECT_EQ(posix_spawn(&pid, argv[0], &azioni, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&azioni);
+  }
+  ~programma() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+
+  size_t verdetti() const {
     const std::string t = leggi(out);
     size_t n = 0;
     for (size_t i = t.find(" compiled, "); i != std::string::npos; i = t.find(" compiled, ", i + 1)) ++n;
     return n;
-  };
-  auto attendi = [&](size_t n) {
+  }
+  bool attendi(size_t n) const {
     for (auto fine = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < fine;) {
       if (verdetti() >= n) return true;
       std::this_thread::sleep_for(10ms);
     }
     return false;
-  };
-  ASSERT_TRUE(attendi(1)) << leggi(err);
+  }
+  // Sends `segnale` (none: waits for the end); the exit status, or -1.
+  int fine(int segnale) {
+    if (segnale) kill(pid, segnale);
+    int stato = -1;
+    const pid_t p = waitpid(pid, &stato, 0);
+    pid = 0;
+    if (p <= 0) return -1;
+    return WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
+  }
+};
+
+std::vector<std::string> comando_watch(const banco_watch& b) {
+  return {SCENARIO_EXE, "watch", b.linea.string(), b.treno.string(), "-o", b.uscita.string(),
+          "--map", b.mappa.string()};
+}
+
+void nessun_provvisorio(const std::vector<fs::path>& cartelle) {
+  for (const fs::path& d : cartelle) {
+    for (const auto& f : fs::directory_iterator(d)) {
+      EXPECT_NE(f.path().extension(), ".part") << f.path();
+      EXPECT_NE(f.path().extension(), ".old") << f.path();
+    }
+  }
+}
+
+TEST(Watch, ProgramCompilesOnEverySaveAndStopsCleanlyOnCtrlC) {
+  banco_watch b;
+  programma p(b.dir.percorso(), comando_watch(b));
+  ASSERT_TRUE(p.attendi(1)) << leggi(p.err);
   // Saved with an error, by a temporary file renamed over the text.
   scrivi(b.dir.percorso() / "tmp.swp", b.senza_lunghezza());
   fs::rename(b.dir.percorso() / "tmp.swp", b.linea);
-  ASSERT_TRUE(attendi(2)) << leggi(err);
+  ASSERT_TRUE(p.attendi(2)) << leggi(p.err);
   // Mended, in place.
   scrivi(b.linea, b.testo_linea);
-  ASSERT_TRUE(attendi(3)) << leggi(err);
+  ASSERT_TRUE(p.attendi(3)) << leggi(p.err);
   std::this_thread::sleep_for(200ms);
-  EXPECT_EQ(verdetti(), 3u);
+  EXPECT_EQ(p.verdetti(), 3u);
 
-  kill(pid, SIGINT);
-  int stato = -1;
-  ASSERT_EQ(waitpid(pid, &stato, 0), pid);
-  EXPECT_TRUE(WIFEXITED(stato));
-  EXPECT_EQ(WEXITSTATUS(stato), 0);
-  const std::string testo = leggi(out);
+  EXPECT_EQ(p.fine(SIGINT), 0);
+  const std::string testo = leggi(p.out);
   EXPECT_TRUE(std::regex_search(testo, std::regex(" compiled, 1 error, \\d+ warnings?, no file written \\(the last good "
                                                    "files stay\\), the map drawn in \\d+ ms\n")))
       << testo;
   EXPECT_EQ(testo.rfind(" compiled, 0 errors, 0 warnings, 3 files and the map written"), testo.rfind(" compiled, "));
-  EXPECT_EQ(leggi(err).substr(leggi(err).size() - 8), "stopped\n");
+  EXPECT_EQ(leggi(p.err).substr(leggi(p.err).size() - 8), "stopped\n");
   EXPECT_EQ(leggi(b.mappa).find("compile-error"), std::string::npos);
-  for (const fs::path& d : {b.uscita, b.dir.percorso()}) {
-    for (const auto& f : fs::directory_iterator(d)) EXPECT_NE(f.path().extension(), ".part") << f.path();
+  nessun_provvisorio({b.uscita, b.dir.percorso()});
+}
+
+// A service manager's stop and a closed terminal end it as Ctrl-C does.
+TEST(Watch, ProgramStopsCleanlyOnSigtermAndSighup) {
+  for (const int segnale : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(segnale);
+    banco_watch b;
+    programma p(b.dir.percorso(), comando_watch(b));
+    ASSERT_TRUE(p.attendi(1)) << leggi(p.err);
+    // Saves in a row, so that the signal may come during a replacement.
+    for (int i = 0; i < 5; ++i) {
+      scrivi(b.linea, b.testo_linea + std::string(static_cast<size_t>(i), '\n'));
+      std::this_thread::sleep_for(40ms);
+    }
+    EXPECT_EQ(p.fine(segnale), 0);
+    EXPECT_EQ(leggi(p.err).substr(leggi(p.err).size() - 8), "stopped\n");
+    nessun_provvisorio({b.uscita, b.dir.percorso()});
   }
+}
+
+// The texts' folder removed and made again, as a checkout does, and OUTDIR
+// removed meanwhile: the next save compiles, and OUTDIR is made again.
+TEST(Watch, ProgramFollowsTheTextsFolderAndRemakesOutdir) {
+  banco_watch b;
+  const fs::path mine = b.dir.percorso() / "mine";
+  fs::create_directories(mine);
+  for (const fs::path* t : {&b.linea, &b.treno}) fs::rename(*t, mine / t->filename());
+  b.linea = mine / b.linea.filename();
+  b.treno = mine / b.treno.filename();
+  programma p(b.dir.percorso(), comando_watch(b));
+  ASSERT_TRUE(p.attendi(1)) << leggi(p.err);
+  fs::remove_all(mine);
+  fs::remove_all(b.uscita);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(esegui("init", {mine.string()}).stato, 0);
+  ASSERT_TRUE(p.attendi(2)) << leggi(p.err);
+  std::ofstream(b.treno, std::ios::app) << "\n";
+  ASSERT_TRUE(p.attendi(3)) << leggi(p.err);
+  EXPECT_EQ(p.fine(SIGTERM), 0);
+  EXPECT_NE(leggi(p.out).find("the output folder " + b.uscita.string() + " was gone: made again"), std::string::npos)
+      << leggi(p.out);
+  EXPECT_TRUE(fs::exists(b.uscita / "Morsalo_Torvia_R20417.sim"));
+  const std::string err = leggi(p.err);
+  EXPECT_NE(err.find("Morsalo_Torvia_linea.txt: missing"), std::string::npos) << err;
+  EXPECT_NE(err.find("Morsalo_Torvia_linea.txt: back"), std::string::npos) << err;
+}
+
+// Under a file-size limit a write fails as any other does: the tool says so
+// and leaves no temporary, rather than being killed by SIGXFSZ.
+TEST(Watch, FileSizeLimitIsAFailedWrite) {
+  banco_watch b;
+  programma p(b.dir.percorso(), {SCENARIO_EXE, "compile", b.linea.string(), b.treno.string(), "-o", b.uscita.string()},
+              "ulimit -f 1");
+  const int stato = p.fine(0);
+  EXPECT_NE(stato, 128 + SIGXFSZ) << leggi(p.err);
+  EXPECT_NE(stato, 0);
+  EXPECT_NE(leggi(p.err).find("No file was replaced."), std::string::npos) << leggi(p.err);
+  fs::create_directories(b.uscita);
+  nessun_provvisorio({b.uscita});
 }
 #endif
 

@@ -10,6 +10,10 @@
 
 #include "tools/aiuti_prova.h"
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -24,9 +28,11 @@ std::string contenuto(const fs::path& p) {
 // compile records what it read.
 class banco_sorveglianza {
  public:
-  explicit banco_sorveglianza(bool solo_scansione) {
-    linea_ = dir_.scrivi("L_linea.txt", "linea 0");
-    treno_ = dir_.scrivi("L_T-.txt", "treno 0");
+  // The texts in `sottocartella` of a temporary folder ("": in it).
+  explicit banco_sorveglianza(bool solo_scansione, const std::string& sottocartella = "") {
+    const std::string dove = sottocartella.empty() ? "" : sottocartella + "/";
+    linea_ = dir_.scrivi(dove + "L_linea.txt", "linea 0");
+    treno_ = dir_.scrivi(dove + "L_T-.txt", "treno 0");
     opzioni_sorveglianza o;
     o.file = {linea_, treno_};
     o.nomi = {"L_linea.txt", "L_T-.txt"};
@@ -40,6 +46,7 @@ class banco_sorveglianza {
           [this] {
             std::lock_guard<std::mutex> l(m_);
             letti_.push_back(contenuto(linea_) + "|" + contenuto(treno_));
+            return true;
           },
           fermo_, err_);
     });
@@ -72,6 +79,7 @@ class banco_sorveglianza {
   }
 
   const fs::path& linea() const { return linea_; }
+  const fs::path& treno() const { return treno_; }
   const prova::cartella_temporanea& dir() const { return dir_; }
   std::string messaggi() const { return err_.str(); }  // once stopped
 
@@ -185,7 +193,9 @@ TEST(Sorveglianza, MissingTextIsSaidOnceAndWatchedFor) {
   ASSERT_TRUE(b.attendi_compilazioni(3));
   b.ferma();
   EXPECT_EQ(b.messaggi(), "L_linea.txt: missing; the next compile waits for it to come back\n"
-                          "L_linea.txt: missing; the next compile waits for it to come back\n");
+                          "L_linea.txt: back\n"
+                          "L_linea.txt: missing; the next compile waits for it to come back\n"
+                          "L_linea.txt: back\n");
 }
 
 TEST(Sorveglianza, PlatformNotificationIsUsedWhereThereIsOne) {
@@ -197,12 +207,103 @@ TEST(Sorveglianza, PlatformNotificationIsUsedWhereThereIsOne) {
   EXPECT_STREQ(apri_notifiche({f})->genere(), "ReadDirectoryChangesW");
 #endif
   EXPECT_STREQ(apri_notifiche({f}, true)->genere(), "polling");
-  // A folder that is not there: the polling fallback, which sees it come.
+  // A folder that is not there yet is waited for through the one above it.
   std::unique_ptr<notifiche_cartelle> n = apri_notifiche({dir.percorso() / "nuova" / "b.txt"});
-  EXPECT_STREQ(n->genere(), "polling");
+  EXPECT_STREQ(n->genere(), apri_notifiche({f})->genere());
   EXPECT_FALSE(n->attendi(30ms));
   dir.scrivi("nuova/b.txt", "b");
-  EXPECT_TRUE(n->attendi(500ms));
+  EXPECT_TRUE(n->attendi(1000ms));
 }
+
+void scrivi_cartella(const fs::path& cartella, const std::string& linea, const std::string& treno) {
+  fs::create_directories(cartella);
+  scrivi_adesso(cartella / "L_linea.txt", linea);
+  scrivi_adesso(cartella / "L_T-.txt", treno);
+}
+
+// The texts are followed by their paths: their folder removed and made
+// again (a checkout, an unzip), replaced by a rename, or moved away, as
+// editors and tools do it.
+void prova_cartella_seguita(bool solo_scansione) {
+  banco_sorveglianza b(solo_scansione, "mine");
+  const fs::path mine = b.linea().parent_path();
+  fs::path via = mine;
+  via += ".bak";
+  fs::path nuova = mine;
+  nuova += ".new";
+
+  // Removed, then made again a moment later.
+  fs::remove_all(mine);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(b.compilazioni(), 1u);
+  scrivi_cartella(mine, "linea 1", "treno 1");
+  ASSERT_TRUE(b.attendi_compilazioni(2));
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(b.ultimo(), "linea 1|treno 1");
+
+  // Moved away, and another folder renamed into its place.
+  scrivi_cartella(nuova, "linea 2", "treno 2");
+  fs::rename(mine, via);
+  fs::rename(nuova, mine);
+  ASSERT_TRUE(b.attendi_compilazioni(3));
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(b.ultimo(), "linea 2|treno 2");
+
+  // The folder moved away is no longer watched; the new one is.
+  const size_t prima = b.compilazioni();
+  scrivi_adesso(via / "L_linea.txt", "vecchia");
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(b.compilazioni(), prima);
+  scrivi_adesso(b.linea(), "linea 3");
+  ASSERT_TRUE(b.attendi_compilazioni(prima + 1));
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(b.ultimo(), "linea 3|treno 2");
+  b.ferma();
+  // Gone and back said once each for the removal.
+  const std::string m = b.messaggi();
+  EXPECT_EQ(m.rfind("L_linea.txt: missing; the next compile waits for it to come back\n", 0), 0u) << m;
+  EXPECT_NE(m.find("L_linea.txt: back\n"), std::string::npos) << m;
+}
+
+TEST(Sorveglianza, FolderRemovedOrReplacedIsFollowedByItsPath) { prova_cartella_seguita(false); }
+
+TEST(Sorveglianza, PollingFollowsTheFolderByItsPathToo) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the polling fallback is checked natively only";
+#endif
+  prova_cartella_seguita(true);
+}
+
+#ifndef _WIN32
+// A folder of the texts made unreadable and readable again is compiled at
+// once, with no save: the compile waits for it no longer than that.
+TEST(Sorveglianza, FolderReadableAgainIsCompiledWithoutASave) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  banco_sorveglianza b(false, "mine");
+  const fs::path mine = b.linea().parent_path();
+  fs::permissions(mine, fs::perms::none);
+  std::this_thread::sleep_for(300ms);
+  fs::permissions(mine, fs::perms::owner_all);
+  ASSERT_TRUE(b.attendi_compilazioni(2));
+  EXPECT_EQ(b.ultimo(), "linea 0|treno 0");
+}
+
+// A compile short of open files is tried again, with no save.
+TEST(Sorveglianza, CompileShortOfAResourceIsTriedAgain) {
+  prova::cartella_temporanea dir;
+  opzioni_sorveglianza o;
+  o.file = {dir.scrivi("L_linea.txt", "l"), dir.scrivi("L_T-.txt", "t")};
+  o.riprova = 50ms;
+  o.passo_controllo = 10ms;
+  std::atomic<bool> fermo{false};
+  std::ostringstream err;
+  int volte = 0;
+  sorveglia(o, [&] {
+    if (++volte == 3) fermo = true;
+    return volte >= 3;
+  }, fermo, err);
+  EXPECT_EQ(volte, 3);
+}
+#endif
 
 }  // namespace

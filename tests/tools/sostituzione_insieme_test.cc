@@ -76,4 +76,22 @@ TEST(SostituzioneInsieme, AFileThatCannotBeWrittenReplacesNothing) {
   EXPECT_FALSE(fs::exists(t.percorso() / (nomi[0] + ".part")));
 }
 
+// The renames come only once every new file is whole: at the first rename
+// each temporary holds all its bytes, and the old set is all in place.
+TEST(SostituzioneInsieme, EveryTemporaryIsWholeBeforeTheFirstRename) {
+  cartella_temporanea t;
+  archivio_disco disco(t.percorso());
+  for (const std::string& n : nomi) t.scrivi(n, "vecchio");
+  std::vector<std::map<std::string, std::string>> viste;
+  EXPECT_EQ(sostituisci_insieme(disco, insieme(nuovi), -1, [&](size_t) { viste.push_back(contenuto(t.percorso())); }),
+            "");
+  ASSERT_EQ(viste.size(), 3u);
+  for (size_t i = 0; i < nomi.size(); ++i) {
+    EXPECT_EQ(viste[0][nomi[i] + ".part"], nuovi[i]);
+    EXPECT_EQ(viste[0][nomi[i]], "vecchio");
+  }
+  const std::map<std::string, std::string> atteso = {{nomi[0], nuovi[0]}, {nomi[1], nuovi[1]}, {nomi[2], nuovi[2]}};
+  EXPECT_EQ(contenuto(t.percorso()), atteso);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include "scenario/anteprima/risorse_anteprima.h"
+#include "scenario/base/risorse_sistema.h"
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -28,73 +30,18 @@ namespace {
 
 constexpr uint32_t limite_intestazioni = 8 * 1024;
 
+// Open files kept for the rest of the process: the compile's texts and
+// files, the change notification, the standard streams, the server's own.
+constexpr size_t file_riservati = 24;
+
+// How long accepting pauses when the process is out of descriptors.
+constexpr std::chrono::milliseconds pausa_senza_descrittori{100};
+
 const char* const politica_contenuti =
     "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data:; connect-src 'self'; "
     "base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 
-bool uguali_senza_maiuscole(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-risposta_anteprima errore(int stato, std::string testo) {
-  return {stato, "text/plain; charset=utf-8", std::move(testo) + "\n", {}};
-}
-
 }  // namespace
-
-bool host_ammesso(std::string_view host, const std::string& indirizzo, uint16_t porta) {
-  const std::string suffisso = ":" + std::to_string(porta);
-  if (host.size() <= suffisso.size() || host.substr(host.size() - suffisso.size()) != suffisso) return false;
-  const std::string_view nome = host.substr(0, host.size() - suffisso.size());
-  for (std::string_view n : {std::string_view("127.0.0.1"), std::string_view("localhost"), std::string_view("[::1]")}) {
-    if (uguali_senza_maiuscole(nome, n)) return true;
-  }
-  // An address the author chose to serve on names the server as well
-  // (not a wildcard: no request names 0.0.0.0).
-  if (indirizzo == "0.0.0.0" || indirizzo == "::" || indirizzo.empty()) return false;
-  const std::string scritto = indirizzo.find(':') != std::string::npos ? "[" + indirizzo + "]" : indirizzo;
-  return uguali_senza_maiuscole(nome, scritto);
-}
-
-risposta_anteprima rispondi_anteprima(std::string_view metodo, std::string_view bersaglio, std::string_view host,
-                                      const opzioni_server_anteprima& o, uint16_t porta,
-                                      const sorgenti_anteprima& s) {
-  if (!host_ammesso(host, o.indirizzo, porta)) {
-    return errore(421, "this server answers to 127.0.0.1:" + std::to_string(porta) + " and localhost:" +
-                           std::to_string(porta) + " only");
-  }
-  if (metodo != "GET" && metodo != "HEAD") {
-    risposta_anteprima r = errore(405, "only GET and HEAD");
-    r.intestazioni.push_back({"Allow", "GET, HEAD"});
-    return r;
-  }
-  const size_t q = bersaglio.find('?');
-  const std::string_view percorso = bersaglio.substr(0, q);
-  const std::string_view query = q == std::string_view::npos ? std::string_view{} : bersaglio.substr(q + 1);
-  // Each resource by its exact name: nothing else exists, and no name is
-  // ever looked up on the disk.
-  struct fisso {
-    const char* percorso;
-    const char* file;
-    const char* tipo;
-  };
-  static const fisso fissi[] = {{"/", "index.html", "text/html; charset=utf-8"},
-                                {"/app.js", "app.js", "text/javascript; charset=utf-8"},
-                                {"/app.css", "app.css", "text/css; charset=utf-8"}};
-  for (const fisso& f : fissi) {
-    if (percorso == f.percorso && q == std::string_view::npos) {
-      return {200, f.tipo, std::string(risorsa_anteprima(f.file)), {}};
-    }
-  }
-  if (percorso == "/map.svg" && s.mappa) return {200, "image/svg+xml; charset=utf-8", s.mappa(query), {}};
-  if (percorso == "/diagnostics.json" && q == std::string_view::npos && s.diagnostiche) {
-    return {200, "application/json; charset=utf-8", s.diagnostiche(), {}};
-  }
-  if (percorso == "/events" && q == std::string_view::npos) return {0, "text/event-stream", {}, {}};
-  return errore(404, "not found");
-}
 
 // ---- The server ------------------------------------------------------------------
 
@@ -107,8 +54,15 @@ class flusso_eventi;
 struct server_anteprima::stato {
   opzioni_server_anteprima o;
   sorgenti_anteprima s;
+  // Before the context: the connections it holds count themselves out as it
+  // goes.
+  std::atomic<size_t> connessioni{0};
+  size_t connessioni_ammesse = 64;
+  size_t rifiuti_in_corso = 0;  // 503s being written
+  size_t rifiuti_ammessi = 64;  // at once; past them a connection is just closed
   asio::io_context io{1};
   tcp::acceptor accettore{io};
+  asio::steady_timer pausa{io};
   uint16_t porta = 0;
   std::thread filo;
   // Only on the server's thread:
@@ -118,14 +72,37 @@ struct server_anteprima::stato {
   std::atomic<bool> fermato{false};
 
   void accetta();
+  void rifiuta_occupato(tcp::socket s);
 };
+
+namespace {
+
+// A connection counted among the open ones for as long as it lives; it goes
+// from the request's session to the event stream that takes its socket.
+class posto_connessione {
+ public:
+  explicit posto_connessione(server_anteprima::stato& s) : s_(&s) { ++s_->connessioni; }
+  ~posto_connessione() {
+    if (s_) --s_->connessioni;
+  }
+  posto_connessione(posto_connessione&& a) noexcept : s_(std::exchange(a.s_, nullptr)) {}
+  posto_connessione(const posto_connessione&) = delete;
+  posto_connessione& operator=(const posto_connessione&) = delete;
+  posto_connessione& operator=(posto_connessione&&) = delete;
+
+ private:
+  server_anteprima::stato* s_;
+};
+
+}  // namespace
 
 namespace {
 
 // An open event stream: the events waiting for it, one write at a time.
 class flusso_eventi : public std::enable_shared_from_this<flusso_eventi> {
  public:
-  flusso_eventi(beast::tcp_stream&& c, server_anteprima::stato& s) : c_(std::move(c)), s_(s) {}
+  flusso_eventi(beast::tcp_stream&& c, server_anteprima::stato& s, posto_connessione&& p)
+      : c_(std::move(c)), s_(s), posto_(std::move(p)) {}
 
   void inizia() {
     c_.expires_never();
@@ -183,6 +160,7 @@ class flusso_eventi : public std::enable_shared_from_this<flusso_eventi> {
 
   beast::tcp_stream c_;
   server_anteprima::stato& s_;
+  posto_connessione posto_;
   std::deque<std::string> coda_;
   char scarto_[64];
   bool chiuso_ = false;
@@ -191,7 +169,7 @@ class flusso_eventi : public std::enable_shared_from_this<flusso_eventi> {
 // A connection for plain requests, one after the other.
 class sessione : public std::enable_shared_from_this<sessione> {
  public:
-  sessione(tcp::socket&& s, server_anteprima::stato& st) : c_(std::move(s)), s_(st) {}
+  sessione(tcp::socket&& s, server_anteprima::stato& st) : c_(std::move(s)), s_(st), posto_(st) {}
 
   void leggi() {
     p_.emplace();
@@ -205,13 +183,32 @@ class sessione : public std::enable_shared_from_this<sessione> {
  private:
   void letta(beast::error_code ec) {
     if (s_.fermato) return;
-    if (ec == http::error::header_limit) return rispondi_e_chiudi(errore(431, "request header fields too large"));
-    if (ec == http::error::body_limit) return rispondi_e_chiudi(errore(413, "request body too large"));
+    if (ec == http::error::header_limit) {
+      return rispondi_e_chiudi(risposta_errore(431, "request header fields too large"));
+    }
+    if (ec == http::error::body_limit) return rispondi_e_chiudi(risposta_errore(413, "request body too large"));
+    if (ec == http::error::bad_transfer_encoding) {
+      return rispondi_e_chiudi(risposta_errore(501, "no transfer coding but chunked is understood"));
+    }
+    // Any other error of the parser is a request that is not HTTP; the end
+    // of the connection, whole or in the middle of a request, is no request.
+    const bool del_parser = ec.category() == http::make_error_code(http::error::end_of_stream).category();
+    if (ec && del_parser && ec != http::error::end_of_stream && ec != http::error::partial_message &&
+        ec != http::error::short_read) {
+      return rispondi_e_chiudi(risposta_errore(400, "malformed request"));
+    }
     if (ec) {
       chiudi();
       return;
     }
     const http::request<http::string_body>& r = p_->get();
+    if (r.count(http::field::host) > 1) return rispondi_e_chiudi(risposta_errore(400, "more than one Host header"));
+    if (const auto te = r.find(http::field::transfer_encoding); te != r.end()) {
+      if (!uguali_senza_maiuscole(std::string_view(te->value().data(), te->value().size()), "chunked")) {
+        return rispondi_e_chiudi(risposta_errore(501, "no transfer coding but chunked is understood"));
+      }
+    }
+    versione_ = r.version();
     const auto host = r.find(http::field::host);
     risposta_anteprima a =
         rispondi_anteprima(std::string_view(r.method_string().data(), r.method_string().size()),
@@ -223,10 +220,10 @@ class sessione : public std::enable_shared_from_this<sessione> {
       if (testa) {
         a = {200, "text/event-stream", {}, {}};
       } else if (s_.flussi.size() >= s_.o.flussi_massimi) {
-        a = errore(503, "too many event streams are open");
+        a = risposta_errore(503, "too many event streams are open");
         a.intestazioni.push_back({"Retry-After", "5"});
       } else {
-        std::make_shared<flusso_eventi>(std::move(c_), s_)->inizia();
+        std::make_shared<flusso_eventi>(std::move(c_), s_, std::move(posto_))->inizia();
         return;
       }
     }
@@ -243,6 +240,8 @@ class sessione : public std::enable_shared_from_this<sessione> {
     m->set("Referrer-Policy", "no-referrer");
     for (const auto& [nome, valore] : a.intestazioni) m->set(nome, valore);
     m->keep_alive(resta);
+    // An HTTP/1.0 client keeps its connection only when told so.
+    if (resta && versione_ == 10) m->set(http::field::connection, "keep-alive");
     const size_t lunghezza = a.corpo.size();
     if (!testa) m->body() = std::move(a.corpo);
     m->content_length(lunghezza);
@@ -274,6 +273,8 @@ class sessione : public std::enable_shared_from_this<sessione> {
 
   beast::tcp_stream c_;
   server_anteprima::stato& s_;
+  posto_connessione posto_;
+  unsigned versione_ = 11;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> p_;
 };
@@ -283,8 +284,69 @@ class sessione : public std::enable_shared_from_this<sessione> {
 void server_anteprima::stato::accetta() {
   accettore.async_accept(asio::make_strand(io), [this](beast::error_code ec, tcp::socket s) {
     if (fermato || !accettore.is_open()) return;
-    if (!ec) std::make_shared<sessione>(std::move(s), *this)->leggi();
+    if (ec == asio::error::no_descriptors || ec == boost::system::errc::too_many_files_open_in_system ||
+        ec == asio::error::no_buffer_space || ec == asio::error::no_memory) {
+      // The connection waits in the queue: trying again at once would only
+      // fail again, as fast as it can.
+      pausa.expires_after(pausa_senza_descrittori);
+      pausa.async_wait([this](beast::error_code e) {
+        if (!e && !fermato) accetta();
+      });
+      return;
+    }
+    if (!ec) {
+      if (connessioni.load() >= connessioni_ammesse) {
+        rifiuta_occupato(std::move(s));
+      } else {
+        std::make_shared<sessione>(std::move(s), *this)->leggi();
+      }
+    }
     accetta();
+  });
+}
+
+// A 503 for a connection past the limit; the request is read and dropped
+// for a moment, so that closing does not reset the answer away. Refusals
+// too are bounded: past as many as the connections, a socket is just closed.
+void server_anteprima::stato::rifiuta_occupato(tcp::socket s) {
+  if (rifiuti_in_corso >= rifiuti_ammessi) {
+    beast::error_code ec;
+    s.close(ec);
+    return;
+  }
+  static const std::string corpo = "too many connections are open\n";
+  static const std::string risposta =
+      "HTTP/1.1 503 Service Unavailable\r\nServer: scenario\r\nContent-Type: text/plain; charset=utf-8\r\n"
+      "Cache-Control: no-store\r\nRetry-After: 1\r\nConnection: close\r\nContent-Length: " +
+      std::to_string(corpo.size()) + "\r\n\r\n" + corpo;
+  ++rifiuti_in_corso;
+  struct rifiuto {
+    beast::tcp_stream c;
+    char scarto[512];
+  };
+  auto r = std::make_shared<rifiuto>(rifiuto{beast::tcp_stream(std::move(s)), {}});
+  r->c.expires_after(std::chrono::milliseconds(500));
+  auto fine = [this, r] {
+    beast::error_code e;
+    r->c.socket().close(e);
+    --rifiuti_in_corso;
+  };
+  asio::async_write(r->c, asio::buffer(risposta), [r, fine](beast::error_code ec, size_t) {
+    if (ec) return fine();
+    beast::error_code e;
+    r->c.socket().shutdown(tcp::socket::shutdown_send, e);
+    auto scarta = std::make_shared<std::function<void()>>();
+    *scarta = [r, fine, scarta] {
+      r->c.async_read_some(asio::buffer(r->scarto), [fine, scarta](beast::error_code ec, size_t) {
+        if (ec) {
+          fine();
+          *scarta = nullptr;
+          return;
+        }
+        (*scarta)();
+      });
+    };
+    (*scarta)();
   });
 }
 
@@ -316,6 +378,15 @@ bool server_anteprima::avvia(std::string& perche) {
     return false;
   }
   s_->porta = s_->accettore.local_endpoint().port();
+  // Connections and the refusals being written share what the limit of
+  // open files leaves: three parts to one.
+  s_->connessioni_ammesse = s_->rifiuti_ammessi = s_->o.connessioni_massime;
+  if (const std::optional<size_t> limite = limite_file_aperti()) {
+    const size_t liberi = *limite > file_riservati ? *limite - file_riservati : 0;
+    s_->connessioni_ammesse = std::max<size_t>(1, std::min(s_->connessioni_ammesse, liberi * 3 / 4));
+    const size_t resto = liberi > s_->connessioni_ammesse ? liberi - s_->connessioni_ammesse : 0;
+    s_->rifiuti_ammessi = std::min(s_->rifiuti_ammessi, resto);
+  }
   s_->accetta();
   s_->filo = std::thread([st = s_] { st->io.run(); });
   return true;
@@ -333,6 +404,10 @@ void server_anteprima::pubblica(std::string dati) {
 }
 
 size_t server_anteprima::flussi_aperti() const { return s_->quanti_flussi.load(); }
+
+size_t server_anteprima::connessioni_aperte() const { return s_->connessioni.load(); }
+
+size_t server_anteprima::connessioni_ammesse() const { return s_->connessioni_ammesse; }
 
 void server_anteprima::ferma() {
   if (!s_->filo.joinable()) return;

@@ -12,52 +12,26 @@
 //   machine.
 // - GET and HEAD only (405). No CORS headers; a Content-Security-Policy
 //   allows the page its own resources only.
-// - A request line with its headers over 8 KiB gets 431.
+// - A request line with its headers over 8 KiB gets 431; a request that is
+//   not HTTP, or names its Host twice, 400; a Transfer-Encoding other than
+//   chunked, 501. The absolute form of a target (http://host:port/path) is
+//   served as its path, its host standing for the Host header.
+// - At most 64 connections at a time, fewer when the limit of open files
+//   would not leave room for the compile's own files: the next gets 503.
+//   Out of descriptors all the same, accepting pauses for a moment rather
+//   than trying again at once.
+// - An HTTP/1.0 client that asks to keep its connection is told it is kept.
 // - /events is a stream of Server-Sent Events, at most 32 at a time (503
 //   past that). Each stream has a short queue of its own: a client that
 //   stops reading is dropped when its queue is full, so publishing never
 //   waits for a client.
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <vector>
 
-struct risposta_anteprima {
-  int stato = 200;
-  std::string tipo;  // Content-Type
-  std::string corpo;
-  std::vector<std::pair<std::string, std::string>> intestazioni;  // more headers
-};
-
-// What the server serves beside its fixed files. Called on the server's
-// thread.
-struct sorgenti_anteprima {
-  std::function<std::string(std::string_view query)> mappa;  // /map.svg
-  std::function<std::string()> diagnostiche;                  // /diagnostics.json
-};
-
-struct opzioni_server_anteprima {
-  std::string indirizzo = "127.0.0.1";
-  uint16_t porta = 8417;  // 0: any free port
-  size_t flussi_massimi = 32;
-  size_t coda_massima = 8;                       // events waiting for one slow client
-  std::chrono::milliseconds inattivita{30000};   // an idle connection is closed
-  std::chrono::milliseconds scrittura{10000};    // a write that takes longer ends its client
-};
-
-// The answer to one request, but for /events (stato 0: open a stream).
-// `porta` is the port the server listens on, for the Host check.
-risposta_anteprima rispondi_anteprima(std::string_view metodo, std::string_view bersaglio, std::string_view host,
-                                      const opzioni_server_anteprima& o, uint16_t porta,
-                                      const sorgenti_anteprima& s);
-
-// The Host header names this server.
-bool host_ammesso(std::string_view host, const std::string& indirizzo, uint16_t porta);
+#include "scenario/anteprima/risposte_anteprima.h"
 
 class server_anteprima {
  public:
@@ -74,8 +48,11 @@ class server_anteprima {
   // Sends `dati` (one line of JSON) as an event to every open stream, and to
   // every stream opened later as its first event. Any thread; never waits.
   void pubblica(std::string dati);
-  // Open event streams (for the tests).
+  // Open event streams, and connections of any kind (for the tests).
   size_t flussi_aperti() const;
+  size_t connessioni_aperte() const;
+  // How many connections it takes at once, after the limit of open files.
+  size_t connessioni_ammesse() const;
   // Stops serving and closes every connection.
   void ferma();
 

@@ -39,7 +39,7 @@ const char* const piede_serve =
     "/, /app.js, /app.css, /map.svg, /diagnostics.json and /events.\n"
     "\n"
     "exit status:\n"
-    "  0  stopped with Ctrl-C\n"
+    "  0  stopped with Ctrl-C, SIGTERM or SIGHUP\n"
     "  2  usage error, OUTDIR cannot be made, or the address cannot be listened on\n";
 
 struct opzioni_serve {
@@ -132,7 +132,7 @@ int esegui_serve(const opzioni_serve& o, std::ostream& out, std::ostream& err) {
   fermo_su_interruzione ctrl_c(fermo);
   if (o.apri) apri_browser(indirizzo, err);
   err << "watching " << testi[0] << " and " << testi[1] << "; Ctrl-C stops" << std::endl;
-  sorveglia(w, [&] { giro_watch(s, out); }, fermo, err);
+  sorveglia(w, [&] { return !giro_watch(s, out).da_riprovare; }, fermo, err);
   server.ferma();
   err << "stopped" << std::endl;
   return 0;

@@ -12,6 +12,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -76,6 +78,7 @@ guasto scrivi_file(const fs::path& p, const produttore& produci) {
     CloseHandle(h);
     throw;
   }
+  if (!g && !FlushFileBuffers(h)) g = ultimo_guasto(p);
   if (!CloseHandle(h) && !g) g = ultimo_guasto(p);
   return g;
 }
@@ -120,6 +123,9 @@ guasto scrivi_file(const fs::path& p, const produttore& produci) {
     std::fclose(f);
     throw;
   }
+  // On the disk before any rename: the renames then follow one another
+  // with nothing left to write between them.
+  if (!g && (std::fflush(f) != 0 || fsync(fileno(f)) != 0)) g = da_errno(errno);
   if (std::fclose(f) != 0 && !g) g = da_errno(errno);
   return g;
 }
@@ -186,7 +192,7 @@ struct posto {
 }  // namespace
 
 std::string sostituisci_insieme(const archivio_disco& disco, const std::vector<file_insieme>& file,
-                                int fallisci_sostituzione) {
+                                int fallisci_sostituzione, const std::function<void(size_t)>& prima_di_sostituire) {
   std::vector<posto> posti;
   for (const file_insieme& f : file) {
     posto p;
@@ -232,6 +238,7 @@ std::string sostituisci_insieme(const archivio_disco& disco, const std::vector<f
   }
 
   for (size_t i = 0; i < posti.size(); ++i) {
+    if (prima_di_sostituire) prima_di_sostituire(i);
     guasto g = static_cast<int>(i) == fallisci_sostituzione ? altro("the replacement was made to fail")
                                                             : rinomina(posti[i].provvisorio, posti[i].finale);
     if (!g) {

@@ -1,6 +1,7 @@
 #ifndef SCENARIO_TOOLS_SOSTITUZIONE_INSIEME_H
 #define SCENARIO_TOOLS_SOSTITUZIONE_INSIEME_H
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +28,14 @@ inline file_insieme file_di_byte(std::string nome, std::string_view byte) {
 // back (a file that was not there is removed again), so the folder holds the
 // earlier complete set. Returns an empty text, or what went wrong: the file,
 // the cause, what to do.
-// `fallisci_sostituzione` makes the replacement with that index (from 0) fail,
-// for the tests; -1 never.
+// Every temporary is complete and on the disk before the first rename, so
+// the renames follow one another at once; still, a reader of the folder at
+// that moment may see some files of each set.
+// For the tests: `fallisci_sostituzione` makes the replacement with that
+// index (from 0) fail (-1 never), and `prima_di_sostituire` is called with
+// each index before its rename.
 std::string sostituisci_insieme(const archivio_disco& disco, const std::vector<file_insieme>& file,
-                                int fallisci_sostituzione = -1);
+                                int fallisci_sostituzione = -1,
+                                const std::function<void(size_t)>& prima_di_sostituire = {});
 
 #endif

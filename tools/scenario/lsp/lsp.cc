@@ -15,14 +15,21 @@
 int esegui_server_lsp(std::istream& in, std::ostream& out, std::ostream& err) {
   servizio_lsp s;
   s.invia = [&out](const std::string& corpo) { scrivi_messaggio(out, corpo); };
+  lettore_messaggi lettore;
   while (!s.finito) {
-    lettura_messaggio m = leggi_messaggio(in);
+    lettura_messaggio m = leggi_messaggio(in, lettore);
+    if (m.esito == esito_messaggio::perso) {
+      // A server that can no longer tell one message from the next would
+      // answer nothing: ending lets the editor start a fresh one.
+      err << "scenario lsp: " << m.perche << "; ending, for the editor to start the server again" << std::endl;
+      return 1;
+    }
     if (m.esito == esito_messaggio::fine) {
       if (!m.perche.empty()) err << "scenario lsp: " << m.perche << "\n";
       break;
     }
     if (m.esito == esito_messaggio::scartato) {
-      err << "scenario lsp: " << m.perche << "\n";
+      err << "scenario lsp: " << m.perche << std::endl;
       continue;
     }
     gestisci_messaggio(s, m.corpo);
@@ -40,7 +47,8 @@ esecuzione_comando definisci_lsp(CLI::App& sub, flussi io) {
   sub.footer(
       "exit status:\n"
       "  0  exit after a shutdown request\n"
-      "  1  exit, or the end of input, without a shutdown request\n"
+      "  1  exit, or the end of input, without a shutdown request; or input in\n"
+      "     which the next message cannot be found\n"
       "  2  usage error\n");
   return [io] {
 #ifdef _WIN32

@@ -17,6 +17,14 @@ struct documento_aperto {
   int64_t versione = 0;
 };
 
+// No text of the format comes near this (a thousand lines of a few hundred
+// bytes): a larger document is refused rather than compiled, since its
+// compile holds about twelve times its size.
+constexpr size_t documento_massimo = size_t{4} << 20;
+// Each open text holds its compile (above a megabyte for a line text):
+// past this many, a further one is refused.
+constexpr size_t documenti_massimi = 64;
+
 // The open documents, by URI.
 using documenti_aperti = std::map<std::string, documento_aperto>;
 

@@ -74,9 +74,43 @@ bool salta(std::istream& in, uint64_t n) {
   return true;
 }
 
+// The name looked for when out of step, in lower case.
+constexpr std::string_view nome_lunghezza = "content-length";
+
+// Furthest a search for the next header goes: past the largest body and the
+// largest header there can be, there is no message to find.
+constexpr uint64_t ricerca_massima = corpo_massimo + uint64_t{riga_massima} * righe_massime;
+
+enum class esito_ricerca { trovata, fine, troppo_lontana };
+
+// Reads up to and through the next "Content-Length" (any case), wherever it
+// stands: a body that was never counted may run into the next header
+// without a line end.
+esito_ricerca cerca_lunghezza(std::istream& in) {
+  size_t uguali = 0;
+  for (uint64_t letti = 0; letti < ricerca_massima; ++letti) {
+    const int c = in.get();
+    if (c == std::char_traits<char>::eof()) return esito_ricerca::fine;
+    const char m = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : static_cast<char>(c);
+    // No proper prefix of the name is also its suffix: a mismatch starts
+    // again from this character.
+    if (m == nome_lunghezza[uguali]) {
+      if (++uguali == nome_lunghezza.size()) return esito_ricerca::trovata;
+    } else {
+      uguali = m == nome_lunghezza[0] ? 1 : 0;
+    }
+  }
+  return esito_ricerca::troppo_lontana;
+}
+
 }  // namespace
 
 lettura_messaggio leggi_messaggio(std::istream& in) {
+  lettore_messaggi l;
+  return leggi_messaggio(in, l);
+}
+
+lettura_messaggio leggi_messaggio(std::istream& in, lettore_messaggi& stato) {
   lettura_messaggio l;
   std::optional<uint64_t> lunghezza_corpo;
   bool lunghezza_sbagliata = false;
@@ -85,12 +119,35 @@ lettura_messaggio leggi_messaggio(std::istream& in) {
   std::string perche;
   std::string riga;
   int righe = 0;
+  bool ripreso = false;  // the first line's name was read by the search
+  if (stato.fuori_passo) {
+    switch (cerca_lunghezza(in)) {
+      case esito_ricerca::fine:
+        l.esito = esito_messaggio::fine;
+        l.perche = "the input ended before the next Content-Length header";
+        return l;
+      case esito_ricerca::troppo_lontana:
+        l.esito = esito_messaggio::perso;
+        l.perche = "no Content-Length header within " + std::to_string(ricerca_massima >> 20) +
+                   " MiB after a malformed one: the messages cannot be told apart";
+        return l;
+      case esito_ricerca::trovata:
+        stato.fuori_passo = false;
+        ripreso = true;
+        letto_qualcosa = true;
+        break;
+    }
+  }
   for (;;) {
     const esito_riga e = leggi_riga(in, riga, letto_qualcosa);
     if (e == esito_riga::fine) {
       l.esito = esito_messaggio::fine;
       if (letto_qualcosa) l.perche = "the input ended inside a message header";
       return l;
+    }
+    if (ripreso) {
+      riga.insert(0, "Content-Length");
+      ripreso = false;
     }
     if (e == esito_riga::letta && riga.empty()) {
       // Blank lines before a header are no header at all.
@@ -121,9 +178,21 @@ lettura_messaggio leggi_messaggio(std::istream& in) {
   }
   if (malformato || lunghezza_sbagliata || !lunghezza_corpo) {
     l.esito = esito_messaggio::scartato;
-    l.perche = malformato            ? "malformed header (" + perche + "); the message is passed over"
-               : lunghezza_sbagliata ? std::string("a Content-Length that is not a number; the message is passed over")
-                                     : std::string("a header without Content-Length; the message is passed over");
+    l.perche = malformato            ? "malformed header (" + perche + ")"
+               : lunghezza_sbagliata ? std::string("a Content-Length that is not a number")
+                                     : std::string("a header without Content-Length");
+    if (lunghezza_corpo && !lunghezza_sbagliata && *lunghezza_corpo <= corpo_massimo) {
+      // Its length is known: its body is skipped, and the next message
+      // follows.
+      l.perche += "; the message is passed over";
+      if (!salta(in, *lunghezza_corpo)) {
+        l.esito = esito_messaggio::fine;
+        l.perche += ", and the input ended inside it";
+      }
+    } else {
+      l.perche += "; the message is passed over, and the next Content-Length header looked for";
+      stato.fuori_passo = true;
+    }
     return l;
   }
   if (*lunghezza_corpo > corpo_massimo) {

@@ -32,6 +32,18 @@ void registra(servizio_lsp& s, int tipo, const std::string& messaggio) {
   notifica(s, "window/logMessage", json{{"type", tipo}, {"message", messaggio}});
 }
 
+// Shown to the author, not only logged.
+void avvisa(servizio_lsp& s, const std::string& messaggio) {
+  notifica(s, "window/showMessage", json{{"type", 1}, {"message", messaggio}});
+}
+
+std::string troppo_grande(const std::string& uri, size_t byte) {
+  return uri + " is not checked: its " + std::to_string(byte) + " bytes are above the limit of " +
+         std::to_string(documento_massimo >> 20) + " MiB, which no line or train text reaches";
+}
+
+
+
 json capacita(const servizio_lsp& s) {
   return json{
       {"positionEncoding", s.unita == unita_colonna::utf_8 ? "utf-8" : "utf-16"},
@@ -87,6 +99,21 @@ void ricompila(servizio_lsp& s, const std::string& percorso) {
   }
 }
 
+// Takes a document out as a refused one: no diagnostics stay for it.
+void rifiuta(servizio_lsp& s, const std::string& uri, const std::string& perche) {
+  s.rifiutati.insert(uri);
+  auto d = s.documenti.find(uri);
+  std::string percorso;
+  if (d != s.documenti.end()) {
+    percorso = d->second.percorso;
+    s.documenti.erase(d);
+    s.compilazioni.erase(uri);
+  }
+  notifica(s, "textDocument/publishDiagnostics", json{{"uri", uri}, {"diagnostics", json::array()}});
+  avvisa(s, perche);
+  if (!percorso.empty()) ricompila(s, percorso);
+}
+
 const json& richiesto(const json& j, const char* chiave) {
   if (!j.is_object() || !j.contains(chiave)) throw std::invalid_argument(std::string("missing \"") + chiave + "\"");
   return j.at(chiave);
@@ -116,13 +143,25 @@ void apri(servizio_lsp& s, const json& p) {
     registra(s, 3, "not a file: " + uri + "; its texts are not checked");
     return;
   }
-  documento_aperto d{uri, *percorso, richiesto(td, "text").get<std::string>(), td.value("version", int64_t{0})};
+  const json& testo = richiesto(td, "text");
+  if (testo.is_string() && testo.get_ref<const std::string&>().size() > documento_massimo) {
+    rifiuta(s, uri, troppo_grande(uri, testo.get_ref<const std::string&>().size()));
+    return;
+  }
+  if (!s.documenti.count(uri) && s.documenti.size() >= documenti_massimi) {
+    rifiuta(s, uri, uri + " is not checked: " + std::to_string(documenti_massimi) +
+                        " texts are open already; close some and open it again");
+    return;
+  }
+  s.rifiutati.erase(uri);
+  documento_aperto d{uri, *percorso, testo.get<std::string>(), td.value("version", int64_t{0})};
   s.documenti[uri] = std::move(d);
   ricompila(s, *percorso);
 }
 
 void cambia(servizio_lsp& s, const json& p) {
   documento_aperto* d = documento(s, p);
+  if (!d && s.rifiutati.count(richiesto(richiesto(p, "textDocument"), "uri").get<std::string>())) return;
   if (!d) {
     registra(s, 2, "a change for " + richiesto(p, "textDocument").value("uri", std::string("?")) +
                        ", which is not open, is ignored");
@@ -134,12 +173,18 @@ void cambia(servizio_lsp& s, const json& p) {
     } else {
       d->testo = richiesto(c, "text").get<std::string>();
     }
+    // A text edited past the limit is refused as one opened so.
+    if (d->testo.size() > documento_massimo) {
+      rifiuta(s, d->uri, troppo_grande(d->uri, d->testo.size()));
+      return;
+    }
   }
   d->versione = richiesto(p, "textDocument").value("version", d->versione + 1);
   ricompila(s, d->percorso);
 }
 
 void chiudi(servizio_lsp& s, const json& p) {
+  s.rifiutati.erase(richiesto(richiesto(p, "textDocument"), "uri").get<std::string>());
   documento_aperto* d = documento(s, p);
   if (!d) return;
   const std::string uri = d->uri, percorso = d->percorso;

@@ -27,6 +27,9 @@ struct servizio_lsp {
   std::map<std::string, std::shared_ptr<compilazione_lsp>> compilazioni;
   // The texts not open that were sent diagnostics as an open text's partner.
   std::set<std::string> partner_chiusi;
+  // Documents opened but refused (too large, or too many open), by URI:
+  // their changes are dropped without a word until they are closed.
+  std::set<std::string> rifiutati;
 };
 
 // Handles one message body (not yet parsed).

@@ -1,6 +1,7 @@
 #include "scenario/osserva/osserva.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -21,6 +22,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A failure for a lack of open files passes once others are closed: the
+// round is worth trying again.
+bool per_mancanza_di_file_aperti(const std::string& perche) {
+  return perche.find(std::generic_category().message(EMFILE)) != std::string::npos ||
+         perche.find(std::generic_category().message(ENFILE)) != std::string::npos;
+}
+
+// OUTDIR as the round finds it: made again when it went away meanwhile. An
+// empty text, or what the author reads.
+std::string uscita_ripristinata(const std::string& uscita, bool& pronta) {
+  std::error_code ec;
+  const fs::path cartella = percorso_utf8(uscita);
+  pronta = fs::is_directory(cartella, ec);
+  if (pronta) return {};
+  fs::create_directories(cartella, ec);
+  pronta = !ec && fs::is_directory(cartella, ec);
+  if (pronta) return "the output folder " + uscita + " was gone: made again";
+  return "the output folder " + uscita + " is gone and cannot be made again" + (ec ? ": " + ec.message() : "") +
+         ". No file was replaced.";
+}
+
 const char* const descrizione_watch =
     "Compiles the two texts at the start and again on every save of either, and\n"
     "shows each compile at once: a line with the time and the verdict, then its\n"
@@ -33,10 +55,12 @@ const char* const piede_watch =
     "Editors save in many ways (in place, truncating and writing, writing a\n"
     "temporary file and renaming it, deleting and creating): each save gives one\n"
     "compile, once the text has not changed for 30 ms. A text missing for a\n"
-    "moment is said once and waited for.\n"
+    "moment is said once and waited for; so is a folder of the texts removed\n"
+    "and made again, or replaced by a rename. An OUTDIR removed meanwhile is\n"
+    "made again.\n"
     "\n"
     "exit status:\n"
-    "  0  stopped with Ctrl-C\n"
+    "  0  stopped with Ctrl-C, SIGTERM or SIGHUP (the files under way finished)\n"
     "  2  usage error, or OUTDIR cannot be made\n";
 
 struct opzioni_watch {
@@ -58,18 +82,24 @@ esito_giro giro_watch(const impostazioni_watch& s, std::ostream& out) {
   std::string perche;
   if (const std::optional<rifiuto_compilazione> no = prepara_compilazione(s.richiesta, c)) {
     verdetto = "not compiled: " + no->messaggio;
+    e.da_riprovare = per_mancanza_di_file_aperti(no->messaggio);
   } else if (!esegui_compilazione(c, s.richiesta.genera_linea, perche)) {
     verdetto = "the compile failed after reading the texts: " + perche;
+    e.da_riprovare = per_mancanza_di_file_aperti(perche);
   } else {
     e.compilato = true;
     e.fallito = con_errore(c) || (s.severo && !c.avvisi.empty());
     const bool trattenuti = e.fallito && !s.scrivi_con_errore;
     archivio_disco disco(percorso_utf8(s.uscita));
     if (!trattenuti && !s.uscita.empty()) {
+      bool pronta = false;
+      const std::string detto = uscita_ripristinata(s.uscita, pronta);
+      if (!detto.empty()) diagnostiche << detto << "\n";
       // The files go in as one set, or none: a failure leaves the earlier set.
       std::vector<std::string> scritti;
-      const std::string no = sostituisci_file_compilazione(c, disco, scritti);
+      const std::string no = pronta ? sostituisci_file_compilazione(c, disco, scritti) : std::string();
       if (!no.empty()) diagnostiche << no << "\n";
+      e.da_riprovare = per_mancanza_di_file_aperti(no);
       e.file_scritti = scritti.size();
     }
     if (s.mappa) {
@@ -207,7 +237,7 @@ int esegui_watch(const opzioni_watch& o, std::ostream& out, std::ostream& err) {
   std::atomic<bool> fermo{false};
   fermo_su_interruzione ctrl_c(fermo);
   err << "watching " << testi[0] << " and " << testi[1] << "; Ctrl-C stops" << std::endl;
-  sorveglia(w, [&] { giro_watch(s, out); }, fermo, err);
+  sorveglia(w, [&] { return !giro_watch(s, out).da_riprovare; }, fermo, err);
   err << "stopped" << std::endl;
   return 0;
 }

@@ -41,6 +41,7 @@ struct esito_giro {
   bool fallito = false;    // an error recorded (or a warning, with --strict)
   size_t file_scritti = 0;
   bool mappa_scritta = false;
+  bool da_riprovare = false;  // it failed for a lack of open files: worth trying again soon
 };
 
 // One round of the loop: reads and compiles the texts, writes the files by

@@ -7,12 +7,16 @@
 // place, truncated and written in pieces, written to a temporary file and
 // renamed over, or deleted and created again. A burst of changes gives one
 // compile, once nothing has changed for the settle time. A file missing for
-// a moment is said once, and watched for until it comes back.
+// a moment is said once, and watched for until it comes back, which is said
+// too.
+//
+// The files are followed by their paths: a folder removed and made again
+// (a checkout, an unzip, a sync), or replaced by a rename, is watched anew,
+// and a folder moved away is watched no longer (notifiche_piattaforma.h).
 //
 // Change notification comes from the platform (inotify on Linux,
-// ReadDirectoryChangesW on Windows); where there is none, or it cannot be
-// had for a folder, a small polling fallback looks at the files' sizes and
-// times instead.
+// ReadDirectoryChangesW on Windows); where there is none, a small polling
+// fallback looks at the files' sizes and times instead.
 
 #include <atomic>
 #include <chrono>
@@ -22,6 +26,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "scenario/base/segnali.h"
 
 // Where changes come from: the notifications of the folders of `file`, or
 // the polling fallback.
@@ -51,23 +57,16 @@ struct opzioni_sorveglianza {
   std::chrono::milliseconds assestamento{30};             // quiet time before a save is read
   std::chrono::milliseconds passo_controllo{50};          // how often `fermo` is looked at
   bool solo_scansione = false;                            // the polling fallback, even where there is better
+  std::chrono::milliseconds riprova{1000};                // a compile short of a resource is tried again after
 };
 
 // Runs `compila` once at the start, then once after each settled save of the
-// files, until `fermo` turns true (a Ctrl-C). Says on `err` when a file is
-// missing (once, until it is back). Returns when stopped.
-void sorveglia(const opzioni_sorveglianza& o, const std::function<void()>& compila, const std::atomic<bool>& fermo,
+// files, until `fermo` turns true (fermo_su_interruzione). `compila` returns
+// false when it lacked a resource of the system (open files): it is called
+// again after `riprova`, save or no save. Says on `err` when a file is
+// missing (once, until it is back) and when it is back. Returns when
+// stopped.
+void sorveglia(const opzioni_sorveglianza& o, const std::function<bool()>& compila, const std::atomic<bool>& fermo,
                std::ostream& err);
-
-// Turns `fermo` true on Ctrl-C (SIGINT; the console's Ctrl-C or Ctrl-Break
-// on Windows) for as long as it lives; the earlier handling comes back
-// after.
-class fermo_su_interruzione {
- public:
-  explicit fermo_su_interruzione(std::atomic<bool>& fermo);
-  ~fermo_su_interruzione();
-  fermo_su_interruzione(const fermo_su_interruzione&) = delete;
-  fermo_su_interruzione& operator=(const fermo_su_interruzione&) = delete;
-};
 
 #endif
