@@ -159,13 +159,19 @@ struct diagnostica {
   std::vector<int32_t> origine_preavviso;
 };
 
-// The compile stored the value of field c: what it reads back as.
-inline void annota_memorizzato(diagnostica* d, riferimento_campo c, int64_t valore, bool leggibile = true,
-                               int64_t grezzo = 0) {
+// The compile stored the value of field c as `grezzo`, which reads back as
+// `valore` (or as no value of its kind, when not `leggibile`).
+inline void annota_memorizzato(diagnostica* d, riferimento_campo c, int64_t valore, bool leggibile,
+                               int64_t grezzo) {
   if (!d || c.record < 0 || c.valore < 0 || static_cast<size_t>(c.record) >= d->record.size()) return;
   std::vector<campo_letto>& v = d->record[static_cast<size_t>(c.record)].valori;
   if (static_cast<size_t>(c.valore) >= v.size()) return;
-  v[static_cast<size_t>(c.valore)].memorizzato = {true, leggibile, valore, leggibile ? valore : grezzo};
+  v[static_cast<size_t>(c.valore)].memorizzato = {true, leggibile, valore, grezzo};
+}
+
+// The same for a value stored as it reads back.
+inline void annota_memorizzato(diagnostica* d, riferimento_campo c, int64_t valore) {
+  annota_memorizzato(d, c, valore, true, valore);
 }
 
 // The place of a field; an empty place for none.
