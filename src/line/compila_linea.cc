@@ -5,6 +5,7 @@
 #include <climits>
 #include <string>
 
+#include "format/codifiche.h"
 #include "line/piazzamento_linea.h"
 #include "line/progressive.h"
 #include "model/conversioni.h"
@@ -15,9 +16,6 @@
 #include "text/lettura_sorgente.h"
 
 namespace {
-
-// The turn per metre of a curve of class 1 to 6.
-const double curvature[6] = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
 
 struct lettura_linea {
   modello& m;
@@ -31,8 +29,12 @@ struct lettura_linea {
   // The records that gave the three kilometre progressives (tre, due, uno),
   // when traced.
   std::array<int32_t, 3> record_progressive = {nessuno, nessuno, nessuno};
-  // The record that set the gradient in force, when traced.
+  // The record that set the gradient in force, and its gradient's field,
+  // when traced.
   int32_t record_pendenza = nessuno;
+  riferimento_campo campo_pendenza = {};
+  // The figure fields of the three progressives (tre, due, uno), when traced.
+  std::array<riferimento_campo, 3> cifre_progressive = {};
   bool in_coda = false;  // filling the tail, after the body
   // Their values off the 50 m step, as read.
   riferimento_campo fuori_passo[3] = {};
@@ -138,16 +140,10 @@ bool stendi(lettura_linea& s, int32_t fino_a, double curvatura) {
 // Lays the straight steps up to `inizio` and the curve steps up to
 // `inizio` + `lunghezza`; false when the plan would pass 1000000 points.
 bool curva(lettura_linea& s, const std::string& chiave, int32_t inizio, int32_t lunghezza) {
-  double curvatura = 0;
-  bool trovata = false;
-  for (char cifra = '1'; cifra <= '6' && !trovata; ++cifra) {
-    if (chiave.find(cifra) != std::string::npos) {
-      curvatura = curvature[cifra - '1'];
-      trovata = true;
-    }
-  }
-  if (!trovata) return false;
-  if (contiene_senza_maiuscole(chiave, "s")) curvatura = -curvatura;
+  const int classe = classe_della_curva(chiave);
+  if (classe == 0) return false;
+  double curvatura = curvatura_della_classe(classe);
+  if (curva_lato_s(chiave)) curvatura = -curvatura;
   if (!stendi<false>(s, inizio, curvatura)) return false;
   return stendi<true>(s, somma(inizio, lunghezza), curvatura);
 }
@@ -167,8 +163,36 @@ bool curva(lettura_linea& s, const std::string& chiave, int32_t inizio, int32_t 
 }
 
 void scrivi_pendenza(lettura_linea& s) {
-  cella_di(s.m, s.cella_pendenza).pendenza = bassi_8(somma(s.pendenza_corrente, 100));
+  uint8_t& b = cella_di(s.m, s.cella_pendenza).pendenza;
+  b = codifica_pendenza(s.pendenza_corrente);
+  annota_memorizzato(s.m.traccia, s.campo_pendenza, decodifica_pendenza(b));
   s.cella_pendenza = somma(s.cella_pendenza, 1);
+}
+
+// What the board's cell k holds for each of its eight values, read back.
+void annota_indicatori(lettura_linea& s, int32_t k) {
+  diagnostica* d = s.m.traccia;
+  if (!d) return;
+  const cella& c = cella_di(s.m, k);
+  const int16_t figure[3] = {c.valore, c.valore_2, c.valore_3};
+  for (int32_t i = 0; i < 3; ++i) {
+    const figura_indicatore f = decodifica_figura(figure[i]);
+    annota_memorizzato(d, s.l.valore_del_genere(1 + i), f.lato_s, f.leggibile, figure[i]);
+    annota_memorizzato(d, s.l.valore_del_genere(5 + i), f.lato_d, f.leggibile, figure[i]);
+  }
+  const strisce_indicatore t = decodifica_strisce(c.valore_4);
+  annota_memorizzato(d, s.l.valore_del_genere(4), t.strisce_s, t.leggibile, c.valore_4);
+  annota_memorizzato(d, s.l.valore_del_genere(8), t.strisce_d, t.leggibile, c.valore_4);
+}
+
+// The mountain kind its cells hold, read back: only a stretch that covers a
+// cell stores one.
+void annota_montagna(lettura_linea& s, int32_t inizio, int32_t fine, int32_t tipo_letto, int32_t tipo) {
+  if (!s.m.traccia) return;
+  const int64_t da = std::max<int64_t>(cella_tratto(inizio), 0);
+  const int64_t a = std::min<int64_t>(cella_fine(fine), s.m.numero_celle);
+  if (da > a) return;
+  annota_memorizzato(s.m.traccia, s.l.valore_del_genere(2), decodifica_montagna(bassi_8(tipo), tipo_letto > 10));
 }
 
 // The general section. False after a line error exit.
@@ -198,7 +222,10 @@ bool sezione_generale(lettura_linea& s) {
         riconosciuta = true;
         s.l.letto_come("progressiva chilometrica");
         punto& r = m.punti[p.record];
-        if (diagnostica* d = m.traccia) s.record_progressive[p.record - progressiva_tre] = record_corrente(*d);
+        if (diagnostica* d = m.traccia) {
+          s.record_progressive[p.record - progressiva_tre] = record_corrente(*d);
+          s.cifre_progressive[p.record - progressiva_tre] = s.l.valore_del_genere(1);
+        }
         r.inizio = s.l.leggi_long();
         r.fine = s.l.leggi_long();
         r.posizione = s.l.leggi_long();
@@ -269,6 +296,7 @@ bool corpo(lettura_linea& s) {
       }
       s.pendenza_corrente = v;
       s.record_pendenza = s.l.record();
+      s.campo_pendenza = s.l.valore_del_genere(1);
     }
     if (m.genera_linea != 0 && contiene_senza_maiuscole(chiave, "curva")) {
       riconosciuta = true;
@@ -285,8 +313,10 @@ bool corpo(lettura_linea& s) {
       int32_t fine = s.l.leggi_long();
       int32_t tipo = s.l.leggi_long();
       if (oltre_griglia(m, inizio)) return true;
+      const int32_t tipo_letto = tipo;
       memo_montagna(m, inizio, fine, tipo);
       if (m.numero_errore > 0) return uscita(s, m.numero_errore, &inizio, 0);
+      annota_montagna(s, inizio, fine, tipo_letto, tipo);
     }
     if (contiene_senza_maiuscole(chiave, "indicatori_v")) {
       riconosciuta = true;
@@ -305,6 +335,7 @@ bool corpo(lettura_linea& s) {
       if (m.numero_errore > 0) {
         return uscita_occupata(s, m.numero_errore, &v[0], m.traccia ? m.traccia->cella_rifiutata : 0);
       }
+      annota_indicatori(s, cella_oggetto(v[0]));
     }
     if (contiene_senza_maiuscole(chiave, "indicat") && contiene_senza_maiuscole(chiave, "cartello")) {
       riconosciuta = true;
@@ -315,7 +346,7 @@ bool corpo(lettura_linea& s) {
       if (oltre_griglia(m, p)) return true;
       // Sign texts fill the point table downward from record 80 to record 1.
       if (s.prossimo_cartello < 1) return uscita(s, 27, &p, 0);
-      const int32_t k = cella_della_posizione(p);
+      const int32_t k = cella_oggetto(p);
       cella& c = cella_di(m, k);
       if (!libera(c)) return uscita_occupata(s, 6, &p, k);
       c.tipo = cartello;
@@ -372,7 +403,7 @@ bool compila_linea(modello& m, archivio& a, int32_t& prossimo_cartello) {
     if (!sezione_generale(s)) return false;
     if (!m.griglia_presente()) return uscita(s, 26);
 
-    ordina_progressive(m, s.record_progressive);
+    ordina_progressive(m, s.record_progressive, s.cifre_progressive);
     m.numero_montagne = 0;
     if (m.genera_linea != 0) {
       imposta_punto(m.profilo, 0, 0, 0, variante_intero);

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "format/codifiche.h"
 #include "model/conversioni.h"
 #include "model/errore_esecuzione.h"
 #include "text/lettura_sorgente.h"
@@ -42,11 +43,12 @@ void progressive_ordina(modello& m) {
     r.inizio = ordine[i]->inizio;
     r.fine = ordine[i]->fine;
     r.posizione = ordine[i]->posizione;
-    if (r.posizione == 1) r.fine = somma(r.fine, 100);
+    r.fine = codifica_progressiva(r.fine, r.posizione);
   }
 }
 
-void ordina_progressive(modello& m, const std::array<int32_t, 3>& record) {
+void ordina_progressive(modello& m, const std::array<int32_t, 3>& record,
+                        const std::array<riferimento_campo, 3>& cifre) {
   diagnostica* d = m.traccia;
   if (!d) return progressive_ordina(m);
   // The ordering moves the records: their figures as read are kept first.
@@ -63,5 +65,18 @@ void ordina_progressive(modello& m, const std::array<int32_t, 3>& record) {
     // Where the reading stood: the field that ended the general section.
     aggiungi_nota(d, {genere_nota::progressiva_riordinata, campo_corrente(*d), nessuno, 0, nullptr});
     throw;
+  }
+  // Where each one went: the slot that holds its three numbers now.
+  for (size_t i = 0; i < 3; ++i) {
+    int64_t tenuta = 0;
+    for (int k : {progressiva_tre, progressiva_due, progressiva_uno}) {
+      const punto& r = m.punti[static_cast<size_t>(k)];
+      const int32_t cifra = decodifica_progressiva(r.fine, r.posizione);
+      if (r.inizio == lette[i].inizio && r.posizione == lette[i].posizione && cifra == lette[i].fine) {
+        tenuta = cifra;
+        break;
+      }
+    }
+    annota_memorizzato(d, cifre[i], tenuta);
   }
 }

@@ -12,7 +12,10 @@ void progressive_ordina(modello& m);
 
 // The same within a compile: when traced, a figure that cannot be raised by
 // 100 fails with its own record as the cause. `record` holds the records that
-// gave the slots tre, due and uno (nessuno for none).
-void ordina_progressive(modello& m, const std::array<int32_t, 3>& record);
+// gave the slots tre, due and uno (nessuno for none), and `cifre` their figure
+// fields: each is traced with the figure it ends up stored as, read back (0
+// when the ordering cleared it).
+void ordina_progressive(modello& m, const std::array<int32_t, 3>& record,
+                        const std::array<riferimento_campo, 3>& cifre);
 
 #endif

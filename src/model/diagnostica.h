@@ -20,11 +20,25 @@ struct luogo_sorgente {
   int32_t colonna = 0;
 };
 
+// What the compiled files hold for a value read, in the author's units (the
+// decoders of format/codifiche.h). `leggibile` false: the stored form reads
+// back as no value of its kind, and `grezzo` is the field as stored.
+struct valore_memorizzato {
+  bool presente = false;
+  bool leggibile = true;
+  int64_t valore = 0;
+  int64_t grezzo = 0;
+};
+
 // A field as read: where it begins and its text (Windows-1252, without the
-// blanks around it; for a number, the characters the number was read from).
+// blanks around it; for a number, the characters the number was read from),
+// and for a number field the number read and what the compile stored of it.
 struct campo_letto {
   luogo_sorgente luogo;
   std::string testo;
+  bool numerico = false;
+  int64_t numero = 0;
+  valore_memorizzato memorizzato;
 };
 
 // A record of a source text: a field read in keyword position and every value
@@ -36,6 +50,8 @@ struct record_letto {
   // The record kinds the keyword field was read as ("pendenza", "stazione",
   // ...), in the order the compile tried them; empty when it matched none.
   std::vector<const char*> generi;
+  // For each kind in generi, the index in valori of its first value.
+  std::vector<int32_t> inizi;
 };
 
 // The record was read as the kind `genere` (one of those tried).
@@ -142,6 +158,21 @@ struct diagnostica {
   // By cell index: the record that wrote the cell's warning code or approach mark.
   std::vector<int32_t> origine_preavviso;
 };
+
+// The compile stored the value of field c as `grezzo`, which reads back as
+// `valore` (or as no value of its kind, when not `leggibile`).
+inline void annota_memorizzato(diagnostica* d, riferimento_campo c, int64_t valore, bool leggibile,
+                               int64_t grezzo) {
+  if (!d || c.record < 0 || c.valore < 0 || static_cast<size_t>(c.record) >= d->record.size()) return;
+  std::vector<campo_letto>& v = d->record[static_cast<size_t>(c.record)].valori;
+  if (static_cast<size_t>(c.valore) >= v.size()) return;
+  v[static_cast<size_t>(c.valore)].memorizzato = {true, leggibile, valore, grezzo};
+}
+
+// The same for a value stored as it reads back.
+inline void annota_memorizzato(diagnostica* d, riferimento_campo c, int64_t valore) {
+  annota_memorizzato(d, c, valore, true, valore);
+}
 
 // The place of a field; an empty place for none.
 inline luogo_sorgente luogo_di(const diagnostica& d, riferimento_campo c) {

@@ -6,7 +6,7 @@ std::string lettura_sorgente::leggi_chiave() {
   std::string campo = l_.leggi_testo();
   m_.riga = campo;
   if (diagnostica* d = m_.traccia) {
-    d->record.push_back(record_letto{{qui(), campo}, {}, {}});
+    d->record.push_back(record_letto{{qui(), campo, false, 0, {}}, {}, {}, {}});
     campi_tenuti_ = l_.campi_iniziati();
   }
   return campo;
@@ -16,9 +16,18 @@ void lettura_sorgente::tieni_valore() {
   diagnostica* d = m_.traccia;
   if (!d) return;
   // A value before any keyword field starts a record of its own.
-  if (d->record.empty()) d->record.push_back(record_letto{{{testo_, 0, 0}, {}}, {}, {}});
-  d->record.back().valori.push_back({qui(), std::string(l_.testo_campo())});
+  if (d->record.empty()) d->record.push_back(record_letto{{{testo_, 0, 0}, {}, false, 0, {}}, {}, {}, {}});
+  d->record.back().valori.push_back({qui(), std::string(l_.testo_campo()), false, 0, {}});
   campi_tenuti_ = l_.campi_iniziati();
+}
+
+void lettura_sorgente::tieni_numero(int64_t v) {
+  diagnostica* d = m_.traccia;
+  if (!d) return;
+  tieni_valore();
+  campo_letto& c = d->record.back().valori.back();
+  c.numerico = true;
+  c.numero = v;
 }
 
 std::string lettura_sorgente::leggi_testo() {
@@ -29,19 +38,19 @@ std::string lettura_sorgente::leggi_testo() {
 
 int32_t lettura_sorgente::leggi_long() {
   const int32_t v = l_.leggi_long();
-  tieni_valore();
+  tieni_numero(v);
   return v;
 }
 
 int16_t lettura_sorgente::leggi_intero() {
   const int16_t v = l_.leggi_intero();
-  tieni_valore();
+  tieni_numero(v);
   return v;
 }
 
 uint8_t lettura_sorgente::leggi_byte() {
   const uint8_t v = l_.leggi_byte();
-  tieni_valore();
+  tieni_numero(v);
   return v;
 }
 
@@ -58,7 +67,17 @@ bool lettura_sorgente::prossima_chiave(std::string& chiave) {
 
 void lettura_sorgente::letto_come(const char* genere) {
   diagnostica* d = m_.traccia;
-  if (d && !d->record.empty()) d->record.back().generi.push_back(genere);
+  if (d && !d->record.empty()) {
+    record_letto& r = d->record.back();
+    r.generi.push_back(genere);
+    r.inizi.push_back(static_cast<int32_t>(r.valori.size()));
+  }
+}
+
+riferimento_campo lettura_sorgente::valore_del_genere(int32_t n) const {
+  const diagnostica* d = m_.traccia;
+  if (!d || d->record.empty() || d->record.back().inizi.empty()) return {};
+  return {record_corrente(*d), d->record.back().inizi.back() + n};
 }
 
 void lettura_sorgente::avvisa(const std::string& campo) {

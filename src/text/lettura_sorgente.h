@@ -36,6 +36,10 @@ class lettura_sorgente {
   // name such as "pendenza").
   void letto_come(const char* genere);
 
+  // The n-th value (from 0) of the kind the record being read was last read
+  // as; none when not traced.
+  riferimento_campo valore_del_genere(int32_t n) const;
+
   // The record being read matched no record kind. Section headers and empty
   // fields are meant to match nothing and are not reported.
   void avvisa(const std::string& campo);
@@ -52,6 +56,7 @@ class lettura_sorgente {
  private:
   luogo_sorgente qui() const { return {testo_, l_.luogo().riga, l_.luogo().colonna}; }
   void tieni_valore();
+  void tieni_numero(int64_t v);
 
   modello& m_;
   lettore_campi& l_;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "format/codifiche.h"
 #include "model/conversioni.h"
 #include "model/errore_esecuzione.h"
 #include "model/nomi_file.h"
@@ -19,6 +20,7 @@ struct profilo_celle {
   uint8_t cella::*campo;
   bool quinto;  // speeds are stored as a fifth; adhesions as their low 8 bits
   int32_t record = nessuno;  // the record that set the value in force, when traced
+  riferimento_campo campo_letto = {};  // and its value's field
 };
 
 struct lettura_treno {
@@ -97,7 +99,9 @@ esito_record dopo_piazzamento(lettura_treno& s, int32_t errore_prima, const int3
 }
 
 void scrivi_profilo(modello& m, profilo_celle& p) {
-  cella_di(m, p.prossima).*p.campo = p.quinto ? CByte(p.corrente / 5.0) : bassi_8(p.corrente);
+  uint8_t& b = cella_di(m, p.prossima).*p.campo;
+  b = p.quinto ? codifica_velocita(p.corrente) : codifica_aderenza(p.corrente);
+  annota_memorizzato(m.traccia, p.campo_letto, p.quinto ? decodifica_velocita(b) : decodifica_aderenza(b));
   p.prossima = somma(p.prossima, 1);
 }
 
@@ -121,7 +125,24 @@ esito_record profilo_record(lettura_treno& s, profilo_celle& p) {
   }
   p.corrente = valore;
   p.record = s.l.record();
+  p.campo_letto = s.l.valore_del_genere(1);
   return continua;
+}
+
+// What a signal's cell holds for each of its values, read back.
+void annota_segnale(lettura_treno& s, const cella& c) {
+  diagnostica* d = s.m.traccia;
+  const lati_segnale l = decodifica_lati(c.valore_4);
+  annota_memorizzato(d, s.l.valore_del_genere(1), l.sx, l.leggibile, c.valore_4);
+  annota_memorizzato(d, s.l.valore_del_genere(5), l.rapp, l.leggibile, c.valore_4);
+  annota_memorizzato(d, s.l.valore_del_genere(6), l.dx, l.leggibile, c.valore_4);
+  const int16_t coppie[3] = {c.valore, c.valore_2, c.valore_3};
+  for (int32_t i = 0; i < 3; ++i) {
+    const coppia_segnale p = decodifica_coppia(coppie[i]);
+    annota_memorizzato(d, s.l.valore_del_genere(2 + i), p.sinistra, p.leggibile, coppie[i]);
+    annota_memorizzato(d, s.l.valore_del_genere(7 + i), p.destra, p.leggibile, coppie[i]);
+  }
+  annota_memorizzato(d, s.l.valore_del_genere(10), decodifica_tempo(c.tempo));
 }
 
 esito_record segnale_record(lettura_treno& s) {
@@ -130,7 +151,9 @@ esito_record segnale_record(lettura_treno& s) {
   if (fuori(s.m, v[0], 100)) return oltre_griglia(s, v[0]);
   const int32_t prima = s.m.numero_errore;
   memo_segnale(s.m, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
-  return dopo_piazzamento(s, prima, &v[0]);
+  const esito_record e = dopo_piazzamento(s, prima, &v[0]);
+  if (e == continua && s.m.traccia) annota_segnale(s, cella_di(s.m, cella_oggetto(v[0])));
+  return e;
 }
 
 esito_record rallentamento(lettura_treno& s) {
@@ -142,7 +165,7 @@ esito_record rallentamento(lettura_treno& s) {
   int32_t d_v = s.l.leggi_long();
   if (fuori(s.m, x, 100)) return oltre_griglia(s, x);
   // The end cell must lie on the grid too.
-  const int32_t e = CLng(somma(x, l) / 50.0 + 1);
+  const int32_t e = cella_oggetto(somma(x, l));
   if (e < 0 || e > s.m.numero_celle) {
     oltre_griglia(s, x);
     if (diagnostica* d = s.m.traccia) d->errore.campo = valore_corrente(*d, 2);
@@ -150,7 +173,17 @@ esito_record rallentamento(lettura_treno& s) {
   }
   const int32_t prima = s.m.numero_errore;
   memo_rallentamento(s.m, x, v, l, f_tt, f_ta, d_v);
-  return dopo_piazzamento(s, prima, &x);
+  const esito_record esito = dopo_piazzamento(s, prima, &x);
+  if (esito == continua && s.m.traccia) {
+    // The start cell holds the values; the boards stand only beyond 1500 m.
+    diagnostica* d = s.m.traccia;
+    const cella& a = cella_di(s.m, cella_oggetto(x));
+    annota_memorizzato(d, s.l.valore_del_genere(1), decodifica_16(a.valore));
+    annota_memorizzato(d, s.l.valore_del_genere(3), decodifica_16(a.valore_3));
+    annota_memorizzato(d, s.l.valore_del_genere(4), x > 1500 && f_ta != 0 ? 1 : 0);
+    annota_memorizzato(d, s.l.valore_del_genere(5), decodifica_16(a.valore_2));
+  }
+  return esito;
 }
 
 esito_record abbattimento_record(lettura_treno& s) {
@@ -158,16 +191,17 @@ esito_record abbattimento_record(lettura_treno& s) {
   const int32_t w = s.l.leggi_long();
   if (fuori(s.m, p, 100)) return oltre_griglia(s, p);
   // These items take the cell CLng(p / 50), without the + 1 of signals.
-  const int32_t k = CLng(p / 50.0);
+  const int32_t k = cella_tratto(p);
   cella& c = cella_di(s.m, k);
   if (!libera(c)) return uscita_occupata(s, 7, &p, k);
-  if (w > 0) {
+  if (abbattimento_con_valore(w)) {
     c.tipo = abbattimento;
-    c.valore = bassi_16(w);
+    c.valore = codifica_16(w);
   } else {
     c.tipo = abbattimento_zero;
   }
   annota_origine(s.m.traccia, k);
+  annota_memorizzato(s.m.traccia, s.l.valore_del_genere(1), c.tipo == abbattimento ? decodifica_16(c.valore) : 0);
   return continua;
 }
 
@@ -195,7 +229,7 @@ esito_record stazione(lettura_treno& s) {
   const int32_t ore = s.l.leggi_long();
   const int32_t minuti = s.l.leggi_long();
   const int32_t secondi = s.l.leggi_long();
-  p.orario = somma(prodotto(somma(prodotto(ore, 60), minuti), 60), secondi);
+  p.orario = codifica_orario(ore, minuti, secondi);
   std::string nome = s.l.leggi_testo();
   try {
     metti_testo(p, std::move(nome));
@@ -210,21 +244,18 @@ esito_record stazione(lettura_treno& s) {
   if (p.tipo == 5 || p.tipo == 6) {
     p.inizio = differenza(x, lunghezza);
     p.fine = somma(x, 150);
-    p.opzione_3 = 0;
   } else if (p.tipo == 7 || p.tipo == 8) {
     p.inizio = differenza(x, lunghezza);
     p.fine = somma(x, lunghezza);
-    p.opzione_3 = 0;
   } else {
     p.inizio = differenza(x, lunghezza / 2);
     p.fine = somma(x, lunghezza / 2);
     if (p.opzione_3 != 0) p.fine = somma(p.fine, 50);
   }
-  if (lunghezza < 600) p.opzione_4 = 0;
-  if (i == 1) {
-    p.opzione_3 = 0;
-    p.opzione_4 = 0;
-  }
+  if (azzera_opzione_4(i, lunghezza)) p.opzione_4 = 0;
+  if (azzera_opzione_3(i, p.tipo)) p.opzione_3 = 0;
+  annota_memorizzato(m.traccia, s.l.valore_del_genere(4), p.opzione_4);
+  annota_memorizzato(m.traccia, s.l.valore_del_genere(5), p.opzione_3);
 
   if (p.tipo < 25) {
     const double z = p.fine / 50.0 - 1;
@@ -235,13 +266,13 @@ esito_record stazione(lettura_treno& s) {
         const double y = p.fine / 50.0 - k - 1;
         if (y > 1) {
           cella& a = cella_di(m, CLng(y));
-          annota_preavviso(m.traccia, CLng(y), a.preavviso, bassi_8(80 + k));
-          a.preavviso = bassi_8(80 + k);
+          annota_preavviso(m.traccia, CLng(y), a.preavviso, codice_avviso(8, k));
+          a.preavviso = codice_avviso(8, k);
         }
       }
     }
     if (!(z > 1)) return uscita(s, 24);
-    const int32_t fermata_cella = CLng(z);
+    const int32_t fermata_cella = cella_fine(p.fine);
     cella& c = cella_di(m, fermata_cella);
     annota_fermata(m.traccia, fermata_cella, c.tipo);
     c.tipo = fermata;

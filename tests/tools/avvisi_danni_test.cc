@@ -68,30 +68,76 @@ TEST(AvvisiDanni, OneEditPerKind) {
       {"signal_time_out_of_range", {}, {{"2,  2,1,0, 250", "2,  2,1,0, 300"}},
        0,
        "{T}:39:51: warning: \"300\": a signal's hold time is kept in one byte, so this one is stored as 44; "
-       "write a time from 0 to 255\n"},
+       "write 0, or 101 to 255 on a signal of sx 2; any other keeps only 0\n"},
       {"signal_digit_out_of_range", {}, {{"segnale,    5500,   1, 5, 0,", "segnale,    5500,   1, 12, 0,"}},
        0,
        "{T}:37:24: warning: \"12\": the signal digit s1 is packed as s1 x 10 + d1, one decimal digit each, "
-       "and the compiled signal holds 123; write a digit from 0 to 9\n"},
+       "and the compiled signal holds 123, which reads back as s1 2; write a digit from 0 to 9\n"},
       {"indicator_not_readable", {{"indicatori_vmax,  700,  95,", "indicatori_vmax,  700,  97,"}}, {},
        0,
        "{L}:40:25: warning: \"97\": the speed figures 97 (side s) and 95 (side d) are packed into 1959, "
+       "which reads back as 95 and 295; write multiples of 5 below 500\n"
+       "{L}:40:46: warning: \"95\": the speed figures 97 (side s) and 95 (side d) are packed into 1959, "
        "which reads back as 95 and 295; write multiples of 5 below 500\n"},
       {"indicator_not_readable",
        {{"indicatori_vmax,  51150,  70,  75,  75,  2,  70,  75,  75,  2",
          "indicatori_vmax,  51150,  70,  75,  75,  2,  70,  75,  75,  12"}},
        {},
        0,
+       "{L}:47:42: warning: \"2\": the stripe counts 2 (side s) and 12 (side d) are packed into 32, which "
+       "reads back as 3 and 2; write counts from 0 to 9\n"
        "{L}:47:61: warning: \"12\": the stripe counts 2 (side s) and 12 (side d) are packed into 32, which "
        "reads back as 3 and 2; write counts from 0 to 9\n"},
       {"abbattimento_out_of_range", {}, {{"[codici]", "abbattimento, 17700, 40000\r\n[codici]"}},
        0,
-       "{T}:58:22: warning: \"40000\": an \"abbattimento\" value is kept in 16 bits, so this one is stored "
-       "as -25536; write a value from 1 to 32767\n"},
+       "{T}:58:22: warning: \"40000\": an \"abbattimento\" value is kept in 16 bits, and one of 0 or below as no "
+       "value, so this one is stored as -25536; write a value from 0 to 32767\n"},
       {"speed_rounded", {}, {{"velocita,   16550,   120", "velocita,   16550,   122"}},
        0,
        "{T}:13:22: warning: \"122\": a speed limit is stored in steps of 5 km/h, so this one is stored as "
-       "120 km/h; write a multiple of 5\n"},
+       "120 km/h; write a multiple of 5 from 0 to 1275\n"},
+      {"signal_kinds_out_of_range", {}, {{"segnale,    5500,   1, 5, 0,", "segnale,    5500,   4, 5, 0,"}},
+       0, "{T}:37:21: warning: \"4\": a signal's kinds are packed as rapp x 10 + sx x 3 + dx into 12, which reads "
+       "back as rapp 1, sx 0, dx 2; write sx and dx with sx x 3 + dx from 0 to 9, dx from 0 to 2, and rapp "
+       "from 0 to 3275\n"
+       "{T}:37:34: warning: \"0\": a signal's kinds are packed as rapp x 10 + sx x 3 + dx into 12, which reads "
+       "back as rapp 1, sx 0, dx 2; write sx and dx with sx x 3 + dx from 0 to 9, dx from 0 to 2, and rapp "
+       "from 0 to 3275\n"
+       "{T}:37:40: warning: \"0\": a signal's kinds are packed as rapp x 10 + sx x 3 + dx into 12, which reads "
+       "back as rapp 1, sx 0, dx 2; write sx and dx with sx x 3 + dx from 0 to 9, dx from 0 to 2, and rapp "
+       "from 0 to 3275\n"},
+      {"signal_time_lengthened", {}, {{"2,  2,1,0, 250", "2,  2,1,0, 50"}},
+       0,
+       "{T}:39:51: warning: \"50\": a hold time from 1 to 100 is lengthened to 101, so this one is stored as "
+       "101; write 0, or 101 to 255 on a signal of sx 2; any other keeps only 0\n"},
+      {"signal_time_dropped", {},
+       {{"segnale,    5500,   1, 5, 0,  0, 0,    0,  3,0,0, 0", "segnale,    5500,   1, 5, 0,  0, 0,    0,  3,0,0, 250"}},
+       0, "{T}:37:51: warning: \"250\": only a signal of sx 2 keeps a hold time, and this one is of sx 1, so its "
+       "time is stored as 0; write 0, or make it a signal of sx 2\n"},
+      {"slowdown_value_out_of_range", {},
+       {{"rallentamento,    4500,    40,  100, 0,  1,  0", "rallentamento,    4500,    40,  100, 0,  1,  70000"}}, 0,
+       "{T}:33:46: warning: \"70000\": a slowdown's d_v is kept in 16 bits, so this one is stored as 4464; "
+       "write a value from -32768 to 32767\n"},
+      {"slowdown_boards_dropped", {}, {{"[codici]", "rallentamento, 1000, 40, 100, 0, 1, 0\r\n[codici]"}}, 0,
+       "{T}:58:34: warning: \"1\": a slowdown within the first 1500 m has no advance warning and so no "
+       "boards, so this one is stored as none; write 0, or place the slowdown beyond 1500 m\n"},
+      {"station_option_cleared", {}, {{"stazione,   46000, 12,  500,  0, 0, 0,", "stazione,   46000, 12,  500,  0, 3, 0,"}},
+       0, "{T}:29:34: warning: \"3\": the fourth option byte is kept only on a station of 600 m or longer that is "
+       "not the first, so this one is stored as 0; write 0 here\n"},
+      {"mountain_kind_changed", {{"[montagne]", "[montagne]\r\nmontagna, 60100, 60300, 300"}}, {},
+       0,
+       "{L}:39:25: warning: \"300\": a mountain kind above 10 is lit and kept less 10 in one byte, and a "
+       "stretch that begins within 150 m of the one before it is of kind 3, so this one is stored as kind 44; "
+       "write a kind from 0 to 265 unless the stretch begins within 150 m of the one before it\n"},
+      {"progressive_cleared",
+       {{"progressiva chilometrica uno,    0,", "progressiva chilometrica uno,    50,"},
+        {"progressiva chilometrica due,    0,    0,", "progressiva chilometrica due,    50,    150000,"}},
+       {}, 0, "{L}:3:41: warning: \"150300\": the progressives' positions tie at the top, or all are 0 with no figure "
+       "above 0, so all three are cleared and this figure is stored as 0; give each progressive its own "
+       "position\n"
+       "{L}:4:41: warning: \"150000\": the progressives' positions tie at the top, or all are 0 with no figure "
+       "above 0, so all three are cleared and this figure is stored as 0; give each progressive its own "
+       "position\n"},
       {"line_length_with_text", {{"lunghezza percorso,    62000", "lunghezza percorso,    62000 m"}}, {},
        0,
        "{L}:2:30: warning: \"m\" after the line length is a field of its own, and the line is 62000 m long; "

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/codici_gara.h"
+#include "format/codifiche.h"
 #include "scenario/base/formato.h"
 #include "text/archivio.h"
 #include "text/codifica.h"
@@ -49,13 +50,17 @@ aspetti_segnale aspetti_di(const cella& c) {
   const int16_t coppie[3] = {c.valore, c.valore_2, c.valore_3};
   a.valido = c.valore_4 >= 0;
   for (int i = 0; i < 3; ++i) {
-    if (coppie[i] < 0 || coppie[i] > 99) a.valido = false;
-    a.sinistra[i] = coppie[i] / 10;
-    a.destra[i] = coppie[i] % 10;
+    const coppia_segnale p = decodifica_coppia(coppie[i]);
+    const bool due_cifre = coppie[i] >= 0 && coppie[i] <= 99;
+    if (!due_cifre) a.valido = false;
+    // Beyond two digits the value is shown whole: its tens, and its units.
+    a.sinistra[i] = due_cifre ? p.sinistra : coppie[i] / 10;
+    a.destra[i] = due_cifre ? p.destra : coppie[i] % 10;
   }
-  a.rapp = c.valore_4 / 10;
-  a.sx = c.valore_4 % 10 / 3;
-  a.dx = c.valore_4 % 10 % 3;
+  const lati_segnale l = decodifica_lati(c.valore_4);
+  a.rapp = l.leggibile ? l.rapp : c.valore_4 / 10;
+  a.sx = l.leggibile ? l.sx : c.valore_4 % 10 / 3;
+  a.dx = l.leggibile ? l.dx : c.valore_4 % 10 % 3;
   return a;
 }
 
@@ -64,12 +69,14 @@ figure_indicatore figure_di(const cella& c) {
   const int16_t valori[3] = {c.valore, c.valore_2, c.valore_3};
   f.valido = c.valore_4 >= 0;
   for (int i = 0; i < 3; ++i) {
-    if (valori[i] < 0) f.valido = false;
-    f.lato_s[i] = valori[i] / 100 * 5;
-    f.lato_d[i] = valori[i] % 100 * 5;
+    const figura_indicatore d = decodifica_figura(valori[i]);
+    if (!d.leggibile) f.valido = false;
+    f.lato_s[i] = d.leggibile ? d.lato_s : valori[i] / 100 * 5;
+    f.lato_d[i] = d.leggibile ? d.lato_d : valori[i] % 100 * 5;
   }
-  f.strisce_s = c.valore_4 / 10;
-  f.strisce_d = c.valore_4 % 10;
+  const strisce_indicatore t = decodifica_strisce(c.valore_4);
+  f.strisce_s = t.leggibile ? t.strisce_s : c.valore_4 / 10;
+  f.strisce_d = t.leggibile ? t.strisce_d : c.valore_4 % 10;
   return f;
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "format/codifiche.h"
 #include "scenario/compilati/decodifica.h"
 #include "scenario/base/formato.h"
 #include "scenario/base/json.h"
@@ -149,9 +150,9 @@ void confronta_profili(const scenario_binario& a, const scenario_binario& b, dif
     int64_t (*valore)(uint8_t);
     const char* unita;
   } profili[] = {
-      {"gradient", &cella::pendenza, [](uint8_t v) { return int64_t{v} - 100; }, "per mille"},
-      {"speed", &cella::velocita, [](uint8_t v) { return 5 * int64_t{v}; }, "km/h"},
-      {"adhesion", &cella::aderenza, [](uint8_t v) { return int64_t{v}; }, ""},
+      {"gradient", &cella::pendenza, [](uint8_t v) { return int64_t{decodifica_pendenza(v)}; }, "per mille"},
+      {"speed", &cella::velocita, [](uint8_t v) { return int64_t{decodifica_velocita(v)}; }, "km/h"},
+      {"adhesion", &cella::aderenza, [](uint8_t v) { return int64_t{decodifica_aderenza(v)}; }, ""},
       {"mountain", &cella::montagna, [](uint8_t v) { return int64_t{v}; }, "kind"},
       {"warning code", &cella::preavviso, [](uint8_t v) { return int64_t{v}; }, ""},
   };

@@ -1,6 +1,7 @@
 #include "scenario/compilati/stampa_esame.h"
 
 #include "core/codici_gara.h"
+#include "format/codifiche.h"
 #include "scenario/base/formato.h"
 #include "text/codifica.h"
 
@@ -109,6 +110,7 @@ std::string testo_posizioni(const posizioni_testo& p) {
 // give the tens. The value alone cannot tell a station's 81 from that of a
 // signal with sx 2 and dx 2; the cells after it can.
 std::string senso_preavviso(const std::vector<cella>& celle, size_t k, uint8_t v) {
+  // The code is sides x 10 + b (codice_avviso).
   const int b = v % 10;
   const int lato = v / 10;
   if (v >= 81 && v <= 84) {
@@ -189,9 +191,11 @@ void testo_tratte(const std::vector<cella>& celle, const char* titolo, uint8_t c
   }
 }
 
-std::string km_h(int v) { return formato("%d km/h", v * 5); }
+std::string km_h(int v) { return formato("%d km/h", decodifica_velocita(static_cast<uint8_t>(v))); }
 // A stored 0 is what cells that no gradient reached hold.
-std::string per_mille(int v) { return formato(v == 0 ? "%d per mille (pendenza 0)" : "%d per mille", v - 100); }
+std::string per_mille(int v) {
+  return formato(v == 0 ? "%d per mille (pendenza 0)" : "%d per mille", decodifica_pendenza(static_cast<uint8_t>(v)));
+}
 std::string semplice(int v) { return formato("%d", v); }
 
 void testo_celle(const esame_file& e, std::ostream& out) {
@@ -331,15 +335,15 @@ void json_punti(const esame_file& e, scrittore_json& j) {
   j.chiudi();
 }
 
-void json_tratte(const std::vector<cella>& celle, const char* nome, uint8_t cella::*campo, int moltiplica,
-                 int aggiungi, scrittore_json& j) {
+void json_tratte(const std::vector<cella>& celle, const char* nome, uint8_t cella::*campo,
+                 int32_t (*decodifica)(uint8_t), scrittore_json& j) {
   j.chiave(nome).lista();
   for (const tratta& t : tratte(celle, campo)) {
     j.oggetto();
     j.chiave("first_cell").intero(t.prima).chiave("last_cell").intero(t.ultima);
     j.chiave("from_m").intero(int64_t{t.prima} * metri_per_cella);
     j.chiave("to_m").intero((int64_t{t.ultima} + 1) * metri_per_cella);
-    j.chiave("raw").intero(t.valore).chiave("value").intero(t.valore * moltiplica + aggiungi);
+    j.chiave("raw").intero(t.valore).chiave("value").intero(decodifica(static_cast<uint8_t>(t.valore)));
     j.chiudi();
   }
   j.chiudi();
@@ -393,10 +397,10 @@ void json_celle(const esame_file& e, scrittore_json& j) {
     j.chiudi();
   }
   j.chiudi();
-  json_tratte(c, "velocita", &cella::velocita, 5, 0, j);
-  json_tratte(c, "pendenza", &cella::pendenza, 1, -100, j);
-  json_tratte(c, "aderenza", &cella::aderenza, 1, 0, j);
-  json_tratte(c, "montagna", &cella::montagna, 1, 0, j);
+  json_tratte(c, "velocita", &cella::velocita, decodifica_velocita, j);
+  json_tratte(c, "pendenza", &cella::pendenza, decodifica_pendenza, j);
+  json_tratte(c, "aderenza", &cella::aderenza, decodifica_aderenza, j);
+  json_tratte(c, "montagna", &cella::montagna, [](uint8_t v) { return int32_t{v}; }, j);
 }
 
 void json_profilo(const esame_file& e, scrittore_json& j) {

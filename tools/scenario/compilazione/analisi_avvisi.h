@@ -5,24 +5,26 @@
 // the texts' names, the warnings found so far, and how a warning is placed at
 // a record's field.
 
-#include <charconv>
 #include <cstring>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "format/schema.h"
 #include "model/diagnostica.h"
 #include "model/modello.h"
 #include "scenario/compilazione/rapporto.h"
 
-// The values of each record kind, by their place among the record's values.
+// The values of each record kind, by their place among the record's values,
+// as the schema of the records gives them.
 namespace valore {
-constexpr int posizione = 0;
-constexpr int gradiente = 1, aderenza = 1, limite = 1, abbattuto = 1;
-constexpr int sx = 1, rapp = 5, dx = 6, tempo = 10;
-constexpr int sosta = 12, ore = 13, minuti = 14, secondi = 15;
-constexpr int rallentamento_v = 1, rallentamento_l = 2;
+inline const int posizione = 0;
+inline const int sx = indice_del_valore("segnale", "sx"), tempo = indice_del_valore("segnale", "tempo");
+inline const int sosta = indice_del_valore("stazione", "sosta"), ore = indice_del_valore("stazione", "ore"),
+                 minuti = indice_del_valore("stazione", "minuti"), secondi = indice_del_valore("stazione", "secondi");
+inline const int rallentamento_v = indice_del_valore("rallentamento", "v"),
+                 rallentamento_l = indice_del_valore("rallentamento", "l");
 }  // namespace valore
 
 // What the warnings work from: the compile's trace and model, and the texts' names.
@@ -32,8 +34,6 @@ struct analisi_avvisi {
   const testo_autore& linea;
   const testo_autore& treno;
   std::vector<messaggio_avviso> avvisi;
-  // The cells whose object each record placed, by record.
-  std::map<int32_t, std::vector<int32_t>> celle_del_record;
 
   const record_letto& record(int32_t r) const { return d.record[static_cast<size_t>(r)]; }
 
@@ -77,23 +77,9 @@ struct analisi_avvisi {
   std::optional<int64_t> numero(int32_t r, int n) const {
     const record_letto& x = record(r);
     if (n < 0 || static_cast<size_t>(n) >= x.valori.size()) return std::nullopt;
-    const std::string& t = x.valori[static_cast<size_t>(n)].testo;
-    int64_t v = 0;
-    const auto [fine, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || fine != t.data() + t.size()) return std::nullopt;
-    return v;
-  }
-
-  // The cell whose object record r placed, of kind `tipo`.
-  const cella* cella_posta(int32_t r, uint8_t tipo) const {
-    auto it = celle_del_record.find(r);
-    if (it == celle_del_record.end()) return nullptr;
-    for (int32_t k : it->second) {
-      if (static_cast<size_t>(k) < m.celle.size() && m.celle[static_cast<size_t>(k)].tipo == tipo) {
-        return &m.celle[static_cast<size_t>(k)];
-      }
-    }
-    return nullptr;
+    const campo_letto& f = x.valori[static_cast<size_t>(n)];
+    if (!f.numerico) return std::nullopt;
+    return f.numero;
   }
 };
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "format/codifiche.h"
+#include "format/schema.h"
 #include "scenario/compilazione/analisi_avvisi.h"
 #include "scenario/base/parole_autore.h"
 #include "text/codifica.h"
@@ -19,9 +21,26 @@ const genere_avviso avviso_indicatore_illeggibile = {
     "indicator_not_readable", "an indicator's speed figures or stripe counts are packed into a value that reads "
                               "back as other figures"};
 const genere_avviso avviso_abbattimento_fuori_campo = {
-    "abbattimento_out_of_range", "an \"abbattimento\" value beyond 16 bits is stored as another value"};
+    "abbattimento_out_of_range", "an \"abbattimento\" value beyond 16 bits, or below 0, is stored as another value"};
+const genere_avviso avviso_lati_segnale_fuori_campo = {
+    "signal_kinds_out_of_range", "a signal's sx, dx or rapp does not fit rapp x 10 + sx x 3 + dx and reads back "
+                                 "as other kinds"};
+const genere_avviso avviso_tempo_segnale_allungato = {
+    "signal_time_lengthened", "a signal's hold time from 1 to 100 is stored as 101"};
+const genere_avviso avviso_tempo_segnale_perso = {
+    "signal_time_dropped", "a hold time on a signal whose sx is not 2 is not stored"};
+const genere_avviso avviso_rallentamento_fuori_campo = {
+    "slowdown_value_out_of_range", "a slowdown's v, f_tt or d_v beyond 16 bits is stored as another value"};
+const genere_avviso avviso_tabelle_perse = {
+    "slowdown_boards_dropped", "a slowdown within the first 1500 m gets no boards, although f_ta asks for them"};
+const genere_avviso avviso_opzione_azzerata = {
+    "station_option_cleared", "a station's option byte that the compile clears is not 0"};
+const genere_avviso avviso_montagna_cambiata = {
+    "mountain_kind_changed", "a mountain stretch's kind is stored as another kind"};
+const genere_avviso avviso_progressiva_azzerata = {
+    "progressive_cleared", "a kilometre progressive is cleared because the progressives' positions tie"};
 const genere_avviso avviso_velocita_arrotondata = {
-    "speed_rounded", "a speed limit that is not a multiple of 5 is stored rounded to one"};
+    "speed_rounded", "a speed limit that is not a multiple of 5 from 0 to 1275 is stored rounded to one"};
 const genere_avviso avviso_lunghezza_con_testo = {
     "line_length_with_text", "text after the line length on its line is not part of it"};
 const genere_avviso avviso_lato_curva = {
@@ -63,90 +82,155 @@ std::string minuscolo(std::string_view s) {
 
 // --- Values that change when stored -------------------------------------
 
+// The warning kind of a slot whose value does not reach the simulator as
+// written; nullptr for a slot that is kept as read or judged elsewhere (the
+// scheduled times, by the timetable's warnings).
+const genere_avviso* genere_del_danno(const slot_schema& s, const campo_letto& f, bool segnale_sx_2) {
+  switch (s.regola) {
+    case regola_valore::velocita: return &avviso_velocita_arrotondata;
+    case regola_valore::pendenza: return &avviso_pendenza_fuori_campo;
+    case regola_valore::aderenza: return &avviso_aderenza_fuori_campo;
+    case regola_valore::abbattimento: return &avviso_abbattimento_fuori_campo;
+    case regola_valore::cifra_segnale: return &avviso_cifra_segnale_fuori_campo;
+    case regola_valore::lato_segnale: return &avviso_lati_segnale_fuori_campo;
+    case regola_valore::tempo_segnale:
+      if (!segnale_sx_2) return &avviso_tempo_segnale_perso;
+      return f.numero >= 1 && f.numero <= 100 ? &avviso_tempo_segnale_allungato : &avviso_tempo_segnale_fuori_campo;
+    case regola_valore::figura_indicatore:
+    case regola_valore::strisce_indicatore: return &avviso_indicatore_illeggibile;
+    case regola_valore::sedici_bit: return &avviso_rallentamento_fuori_campo;
+    case regola_valore::bandiera_tabelle: return &avviso_tabelle_perse;
+    case regola_valore::opzione_stazione: return &avviso_opzione_azzerata;
+    case regola_valore::tipo_montagna: return &avviso_montagna_cambiata;
+    case regola_valore::progressiva: return &avviso_progressiva_azzerata;
+    default: return nullptr;
+  }
+}
+
+// The value of field f does not reach the simulator as written.
+bool danneggiato(const slot_schema& s, const campo_letto& f) {
+  if (!f.numerico || !f.memorizzato.presente) return false;
+  if (s.regola == regola_valore::bandiera_tabelle) return (f.numero != 0) != (f.memorizzato.valore != 0);
+  return !f.memorizzato.leggibile || f.memorizzato.valore != f.numero;
+}
+
+std::string n(int64_t v) { return std::to_string(v); }
+
+// What the message says after the field: how the value is stored, what this
+// one is stored as, and what to write, the range kept as written among it.
+std::string seguito_del_danno(const analisi_avvisi& a, int32_t r, size_t inizio, const record_schema& k,
+                              const slot_schema& s, const campo_letto& f) {
+  const record_letto& x = a.record(r);
+  const valore_memorizzato& v = f.memorizzato;
+  auto altro = [&](const char* nome) -> int64_t {
+    const int32_t i = indice_del_valore(k.genere, nome);
+    const size_t j = inizio + static_cast<size_t>(i);
+    return i >= 0 && j < x.valori.size() ? x.valori[j].numero : 0;
+  };
+  const std::string campo = campo_in_parole(s);
+  switch (s.regola) {
+    case regola_valore::velocita:
+      return ": a speed limit is stored in steps of 5 km/h, so this one is stored as " + n(v.valore) +
+             " km/h; write a multiple of 5 from 0 to 1275";
+    case regola_valore::pendenza:
+      return ": a gradient is kept in one byte, from -100 to 155, so this one is stored as " + n(v.valore) +
+             "; write a gradient in that range";
+    case regola_valore::aderenza:
+      return ": an adhesion is kept in one byte, from 0 to 255, so this one is stored as " + n(v.valore) +
+             "; write a value in that range";
+    case regola_valore::abbattimento:
+      return ": an \"abbattimento\" value is kept in 16 bits, and one of 0 or below as no value, so this one is "
+             "stored as " + n(v.valore) + "; write a value from 0 to 32767";
+    case regola_valore::cifra_segnale: {
+      const std::string nome = s.nome;
+      const std::string coppia = std::string("s") + nome[1] + " x 10 + d" + nome[1];
+      return ": the signal digit " + nome + " is packed as " + coppia + ", one decimal digit each, and the "
+             "compiled signal holds " + n(v.grezzo) +
+             (v.leggibile ? ", which reads back as " + nome + " " + n(v.valore) : ", which reads back as no digits") +
+             "; write a digit from 0 to 9";
+    }
+    case regola_valore::lato_segnale: {
+      const lati_segnale l = decodifica_lati(static_cast<int16_t>(v.grezzo));
+      return ": a signal's kinds are packed as rapp x 10 + sx x 3 + dx into " + n(v.grezzo) +
+             (l.leggibile ? ", which reads back as rapp " + n(l.rapp) + ", sx " + n(l.sx) + ", dx " + n(l.dx)
+                          : ", which reads back as no kinds") +
+             "; write sx and dx with sx x 3 + dx from 0 to 9, dx from 0 to 2, and rapp from 0 to 3275";
+    }
+    case regola_valore::tempo_segnale:
+      if (altro("sx") != 2) {
+        return ": only a signal of sx 2 keeps a hold time, and this one is of sx " + n(altro("sx")) +
+               ", so its time is stored as 0; write 0, or make it a signal of sx 2";
+      }
+      if (f.numero >= 1 && f.numero <= 100) {
+        return ": a hold time from 1 to 100 is lengthened to 101, so this one is stored as " + n(v.valore) +
+               "; write " + campo;
+      }
+      return ": a signal's hold time is kept in one byte, so this one is stored as " + n(v.valore) + "; write " +
+             campo;
+    case regola_valore::figura_indicatore:
+    case regola_valore::strisce_indicatore: {
+      const bool figure = s.regola == regola_valore::figura_indicatore;
+      const int32_t i = indice_del_valore(k.genere, s.nome);
+      // The side-s value of its pair, and the side-d one four places on.
+      const int32_t is = i <= 4 ? i : i - 4, id = is + 4;
+      const int64_t vs = x.valori[inizio + static_cast<size_t>(is)].numero;
+      const int64_t vd = x.valori[inizio + static_cast<size_t>(id)].numero;
+      const int16_t g = static_cast<int16_t>(v.grezzo);
+      std::string letti;
+      if (figure) {
+        const figura_indicatore d = decodifica_figura(g);
+        letti = d.leggibile ? ", which reads back as " + n(d.lato_s) + " and " + n(d.lato_d) : ", which reads back as no figures";
+      } else {
+        const strisce_indicatore d = decodifica_strisce(g);
+        letti = d.leggibile ? ", which reads back as " + n(d.strisce_s) + " and " + n(d.strisce_d) : ", which reads back as no counts";
+      }
+      return std::string(figure ? ": the speed figures " : ": the stripe counts ") + n(vs) + " (side s) and " +
+             n(vd) + " (side d) are packed into " + n(v.grezzo) + letti +
+             (figure ? "; write multiples of 5 below 500" : "; write counts from 0 to 9");
+    }
+    case regola_valore::sedici_bit:
+      return std::string(": a slowdown's ") + s.nome + " is kept in 16 bits, so this one is stored as " +
+             n(v.valore) + "; write a value from -32768 to 32767";
+    case regola_valore::bandiera_tabelle:
+      return ": a slowdown within the first 1500 m has no advance warning and so no boards, so this one is "
+             "stored as none; write 0, or place the slowdown beyond 1500 m";
+    case regola_valore::opzione_stazione:
+      return std::string(": ") + s.significato + " is kept only " + s.condizione + ", so this one is stored as " +
+             n(v.valore) + "; write 0 here";
+    case regola_valore::tipo_montagna:
+      return ": a mountain kind above 10 is lit and kept less 10 in one byte, and a stretch that begins within "
+             "150 m of the one before it is of kind 3, so this one is stored as kind " + n(v.valore) +
+             "; write a kind " + campo;
+    case regola_valore::progressiva:
+      return ": the progressives' positions tie at the top, or all are 0 with no figure above 0, so all three "
+             "are cleared and this figure is stored as " + n(v.valore) + "; give each progressive its own position";
+    default:
+      return ": stored as " + n(v.valore) + "; write " + campo;
+  }
+}
+
 void valori_memorizzati(analisi_avvisi& a, int32_t r) {
   const record_letto& x = a.record(r);
   // A value that made the compile fail was not stored: the error says so.
   if (a.m.numero_errore != 0 && a.d.errore.campo.record == r) return;
-  using valore::gradiente, valore::aderenza, valore::limite, valore::abbattuto, valore::tempo;
-  if (di_genere(x, "pendenza")) {
-    if (auto g = a.numero(r, gradiente); g && (*g < -100 || *g > 155)) {
-      const int64_t letto = ((*g + 100) & 0xFF) - 100;
-      a.avvisa_valore(avviso_pendenza_fuori_campo, r, gradiente,
-                      ": a gradient is kept in one byte, from -100 to 155, so this one is stored as " +
-                          std::to_string(letto) + "; write a gradient in that range");
-    }
-  } else if (di_genere(x, "aderenza")) {
-    if (auto v = a.numero(r, aderenza); v && (*v < 0 || *v > 255)) {
-      a.avvisa_valore(avviso_aderenza_fuori_campo, r, aderenza,
-                      ": an adhesion is kept in one byte, from 0 to 255, so this one is stored as " +
-                          std::to_string(*v & 0xFF) + "; write a value in that range");
-    }
-  } else if (di_genere(x, "velocita")) {
-    if (auto v = a.numero(r, limite); v && *v >= 0 && *v <= 1275 && *v % 5 != 0) {
-      const int64_t tenuto = (*v + 2) / 5 * 5;
-      a.avvisa_valore(avviso_velocita_arrotondata, r, limite,
-                      ": a speed limit is stored in steps of 5 km/h, so this one is stored as " +
-                          std::to_string(tenuto) + " km/h; write a multiple of 5")
-          .sostituzioni.push_back(std::to_string(tenuto));
-    }
-  } else if (di_genere(x, "abbattimento")) {
-    if (auto w = a.numero(r, abbattuto); w && *w > 32767) {
-      const cella* c = a.cella_posta(r, tipo_cella::abbattimento);
-      const int64_t tenuto = c ? c->valore : static_cast<int16_t>(static_cast<uint16_t>(*w & 0xFFFF));
-      a.avvisa_valore(avviso_abbattimento_fuori_campo, r, abbattuto,
-                      ": an \"abbattimento\" value is kept in 16 bits, so this one is stored as " +
-                          std::to_string(tenuto) + "; write a value from 1 to 32767");
-    }
-  } else if (di_genere(x, "segnale")) {
-    const cella* c = a.cella_posta(r, segnale);
-    if (!c) return;
-    const auto sx = a.numero(r, valore::sx);
-    if (auto t = a.numero(r, tempo); sx && *sx == 2 && t && (*t < 0 || *t > 255)) {
-      a.avvisa_valore(avviso_tempo_segnale_fuori_campo, r, tempo,
-                      ": a signal's hold time is kept in one byte, so this one is stored as " +
-                          std::to_string(c->tempo) + "; write a time from 0 to 255");
-    }
-    // s1 and d1 share `valore`, s2 and d2 `valore_2`, s3 and d3 `valore_3`.
-    const int16_t tenuti[3] = {c->valore, c->valore_2, c->valore_3};
-    const char* nomi[6] = {"s1", "s2", "s3", "d1", "d2", "d3"};
-    for (int i = 0; i < 3; ++i) {
-      for (int lato = 0; lato < 2; ++lato) {
-        const int n = (lato == 0 ? 2 : 7) + i;
-        const auto v = a.numero(r, n);
-        if (!v || (*v >= 0 && *v <= 9)) continue;
-        a.avvisa_valore(avviso_cifra_segnale_fuori_campo, r, n,
-                        std::string(": the signal digit ") + nomi[lato * 3 + i] + " is packed as " + nomi[i] +
-                            " x 10 + " + nomi[3 + i] + ", one decimal digit each, and the compiled signal holds " +
-                            std::to_string(tenuti[i]) + "; write a digit from 0 to 9");
+  for (size_t g = 0; g < x.generi.size() && g < x.inizi.size(); ++g) {
+    const record_schema* k = schema_del_genere(x.generi[g]);
+    if (!k) continue;
+    const size_t inizio = static_cast<size_t>(x.inizi[g]);
+    for (size_t i = 0; i < k->valori.size() && inizio + i < x.valori.size(); ++i) {
+      const slot_schema& s = k->valori[i];
+      const campo_letto& f = x.valori[inizio + i];
+      const int32_t sx = indice_del_valore(k->genere, "sx");
+      const bool sx_2 = sx >= 0 && inizio + static_cast<size_t>(sx) < x.valori.size() &&
+                        x.valori[inizio + static_cast<size_t>(sx)].numero == 2;
+      const genere_avviso* genere = genere_del_danno(s, f, sx_2);
+      if (!genere || !danneggiato(s, f)) continue;
+      messaggio_avviso& m = a.avvisa_valore(*genere, r, static_cast<int>(inizio + i),
+                                            seguito_del_danno(a, r, inizio, *k, s, f));
+      // A rounded speed has one plain edit: the value it is stored as.
+      if (s.regola == regola_valore::velocita && f.numero >= 0 && f.numero <= 1275) {
+        m.sostituzioni.push_back(n(f.memorizzato.valore));
       }
-    }
-  } else if (di_genere(x, "indicatori_vmax")) {
-    const cella* c = a.cella_posta(r, indicatore_v_max);
-    if (!c) return;
-    const int16_t tenuti[3] = {c->valore, c->valore_2, c->valore_3};
-    for (int i = 0; i < 3; ++i) {
-      const auto s = a.numero(r, 1 + i), dd = a.numero(r, 5 + i);
-      if (!s || !dd) continue;
-      const int32_t v = tenuti[i];
-      const int64_t s_letto = v / 100 * 5, d_letto = v % 100 * 5;
-      if (v >= 0 && s_letto == *s && d_letto == *dd) continue;
-      const bool s_leggibile = *s >= 0 && *s % 5 == 0;
-      a.avvisa_valore(avviso_indicatore_illeggibile, r, s_leggibile ? 5 + i : 1 + i,
-               ": the speed figures " + std::to_string(*s) + " (side s) and " + std::to_string(*dd) +
-                   " (side d) are packed into " + std::to_string(v) +
-                   (v >= 0 ? ", which reads back as " + std::to_string(s_letto) + " and " + std::to_string(d_letto)
-                           : ", which reads back as no figures") +
-                   "; write multiples of 5 below 500");
-    }
-    const auto ss = a.numero(r, 4), sd = a.numero(r, 8);
-    const int32_t v = c->valore_4;
-    if (ss && sd && !(v >= 0 && v / 10 == *ss && v % 10 == *sd)) {
-      a.avvisa_valore(avviso_indicatore_illeggibile, r, *ss >= 0 && *ss <= 9 ? 8 : 4,
-               ": the stripe counts " + std::to_string(*ss) + " (side s) and " + std::to_string(*sd) +
-                   " (side d) are packed into " + std::to_string(v) +
-                   (v >= 0 ? ", which reads back as " + std::to_string(v / 10) + " and " + std::to_string(v % 10)
-                           : ", which reads back as no counts") +
-                   "; write counts from 0 to 9");
     }
   }
 }
@@ -181,12 +265,14 @@ void parole_chiave_lettere(analisi_avvisi& a, int32_t r) {
   if (!letto_come(x, "curva")) return;
   const std::string chiave = minuscolo(x.chiave.testo);
   const size_t dopo = chiave.find("curva") + 5;
+  // Every class digit it holds, for the message; the compile takes the first.
   std::string classi;
-  for (char c = '1'; c <= '6'; ++c) {
-    if (chiave.find(c) != std::string::npos) classi += c;
+  for (int c = 1; c <= classi_curva; ++c) {
+    if (chiave.find(static_cast<char>('0' + c)) != std::string::npos) classi += static_cast<char>('0' + c);
   }
-  const char classe = classi.empty() ? '?' : classi[0];
-  if (chiave.find('s') != std::string::npos && (dopo >= chiave.size() || chiave[dopo] != 's')) {
+  const int classe_presa = classe_della_curva(chiave);
+  const char classe = classe_presa == 0 ? '?' : static_cast<char>('0' + classe_presa);
+  if (curva_lato_s(chiave) && (dopo >= chiave.size() || chiave[dopo] != 's')) {
     a.avvisa(avviso_lato_curva, x.chiave.luogo, x.chiave.testo,
              " turns the curve to side s, because it holds an \"s\" elsewhere than right after \"curva\"; "
              "write \"curvas" + std::string(1, classe) + "\" for side s or \"curvad" + classe + "\" for side d")
@@ -302,11 +388,7 @@ void trappole(analisi_avvisi& a) {
 
 std::vector<messaggio_avviso> avvisi_dei_danni(const modello& m, const diagnostica& d, const testo_autore& linea,
                                                const testo_autore& treno) {
-  analisi_avvisi a{m, d, linea, treno, {}, {}};
-  for (size_t k = 0; k < d.origine_celle.size(); ++k) {
-    const origine_cella& o = d.origine_celle[k];
-    if (o.record >= 0 && !o.dalla_passata) a.celle_del_record[o.record].push_back(static_cast<int32_t>(k));
-  }
+  analisi_avvisi a{m, d, linea, treno, {}};
   for (int32_t r = 0; r < static_cast<int32_t>(d.record.size()); ++r) {
     valori_memorizzati(a, r);
     lunghezza_con_testo(a, r);

@@ -14,6 +14,9 @@ const std::vector<const genere_avviso*>& generi_avviso() {
       &avviso_codici_sovrascritti,       &avviso_orario_indietro,        &avviso_ora_fuori_campo,
       &avviso_sosta_senza_orario,        &avviso_oltre_la_linea,         &avviso_orario_troppo_stretto,
       &avviso_ultimo_campo,              &avviso_commento_non_letto,     &avviso_terzo_trattino,
+      &avviso_lati_segnale_fuori_campo,  &avviso_tempo_segnale_allungato, &avviso_tempo_segnale_perso,
+      &avviso_rallentamento_fuori_campo, &avviso_tabelle_perse,          &avviso_opzione_azzerata,
+      &avviso_montagna_cambiata,         &avviso_progressiva_azzerata,
   };
   return tutti;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "format/codifiche.h"
 #include "scenario/mappa/etichette.h"
 #include "scenario/base/formato.h"
 #include "scenario/mappa/piano_mappa.h"
@@ -140,9 +141,9 @@ double disegna_grafici(scrittore_svg& svg, const vista_scenario& s, const oggett
   // its start and its end.
   std::vector<int> limite(c.size()), in_forza(c.size()), pendenza(c.size()), aderenza(c.size());
   for (size_t k = 0; k < c.size(); ++k) {
-    limite[k] = c[k].velocita * 5;
-    pendenza[k] = c[k].pendenza - 100;
-    aderenza[k] = c[k].aderenza;
+    limite[k] = decodifica_velocita(c[k].velocita);
+    pendenza[k] = decodifica_pendenza(c[k].pendenza);
+    aderenza[k] = decodifica_aderenza(c[k].aderenza);
   }
   in_forza = limite;
   for (const auto& r : o.rallentamenti) {

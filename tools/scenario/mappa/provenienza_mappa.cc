@@ -1,18 +1,16 @@
 #include "scenario/mappa/provenienza_mappa.h"
 
-#include <charconv>
 #include <cstring>
 
-#include "model/conversioni.h"
+#include "format/codifiche.h"
 #include "text/codifica.h"
 
 namespace {
 
-std::optional<int64_t> numero(const std::string& t) {
-  int64_t v = 0;
-  const auto [fine, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (ec != std::errc() || fine != t.data() + t.size()) return std::nullopt;
-  return v;
+// The number the compile read from a field, when it read one.
+std::optional<int64_t> numero(const campo_letto& c) {
+  if (!c.numerico) return std::nullopt;
+  return c.numero;
 }
 
 }  // namespace
@@ -25,7 +23,7 @@ std::vector<attributo_svg> dati_record(const provenienza_mappa* p, int32_t recor
   const char* g = letto_come(r, genere) || r.generi.empty() ? genere : r.generi.front();
   // The metre the record itself gives (a signal's, not its cell's), where
   // its first value is one.
-  if (!r.valori.empty()) posizione = numero(r.valori[0].testo).value_or(posizione);
+  if (!r.valori.empty()) posizione = numero(r.valori[0]).value_or(posizione);
   return {{"data-file", l.file},
           {"data-line", std::to_string(l.riga)},
           {"data-column", std::to_string(l.colonna)},
@@ -40,12 +38,12 @@ std::vector<record_in_posizione> record_del_genere(const provenienza_mappa& p, c
   for (size_t i = 0; i < p.traccia.record.size(); ++i) {
     const record_letto& r = p.traccia.record[i];
     if (r.valori.empty() || !letto_come(r, genere)) continue;
-    const std::optional<int64_t> m = numero(r.valori[0].testo);
+    const std::optional<int64_t> m = numero(r.valori[0]);
     if (!m) continue;
-    const std::optional<int64_t> x = r.valori.size() > 1 ? numero(r.valori[1].testo) : std::nullopt;
+    const std::optional<int64_t> x = r.valori.size() > 1 ? numero(r.valori[1]) : std::nullopt;
     const bool in_celle = *m >= 0 && *m <= int64_t{INT32_MAX};
     v.push_back({static_cast<int32_t>(i), *m, x.value_or(0),
-                 in_celle ? CLng(static_cast<double>(*m) / 50.0) : nessuno});
+                 in_celle ? cella_tratto(static_cast<int32_t>(*m)) : nessuno});
   }
   return v;
 }
