@@ -13,6 +13,7 @@
 #include "scenario/init.h"
 #include "scenario/ispeziona.h"
 #include "scenario/lsp.h"
+#include "scenario/marcia/comando_timing.h"
 #include "scenario/mappa.h"
 #include "scenario/osserva.h"
 #include "scenario/servi.h"
@@ -152,6 +153,8 @@ const std::vector<voce_comando>& comandi_scenario() {
        "watch LINE_TEXT TRAIN_TEXT -o OUTDIR [--map FILE.svg] [options]", definisci_watch},
       {"serve", "watch the texts and show each compile live in the browser",
        "serve LINE_TEXT TRAIN_TEXT [-o OUTDIR] [--port N] [options]", definisci_serve},
+      {"timing", "run the train over the line: earliest times, margins, speed profile",
+       "timing LINE_TEXT TRAIN_TEXT [--train-data FILE] [--json] [--csv FILE]", definisci_timing},
       {"inspect", "show what a compiled .sim, .dat or _linea.dat holds", "inspect FILE... [--json]",
        definisci_inspect},
       {"map", "draw the line, its objects and its profiles as SVG", "map DIR|FILES -o MAP.svg", definisci_map},
