@@ -175,6 +175,7 @@ std::optional<rifiuto_compilazione> prepara_compilazione(const richiesta_compila
   }
   c.m.nome_scenario = c.nomi.nome_scenario;
   c.m.codice_treno = c.nomi.codice_treno;
+  c.con_marcia = r.con_marcia;
   return leggi_dati_treno(r, c);
 }
 
@@ -206,9 +207,12 @@ bool esegui_compilazione(compilazione_autore& c, int32_t genera_linea, std::stri
   // and braked mass, with what the data file states over them.
   c.dati.vetture = c.m.punti[punto_treno].posizione;
   c.dati.p = prestazioni_regionali(c.dati.vetture, c.m.punti[punto_treno].inizio);
-  c.dati.da_file = !c.percorso_dati.empty();
+  // A file that states no figure (the starters' own) leaves the defaults.
+  int dichiarate = 0;
+  if (!c.percorso_dati.empty()) leggi_prestazioni(c.testo_dati, c.dati.p, &dichiarate);
+  c.dati.da_file = dichiarate > 0;
   c.dati.percorso = c.percorso_dati;
-  if (c.dati.da_file) leggi_prestazioni(c.testo_dati, c.dati.p);
+  if (!c.con_marcia) return true;
   std::vector<messaggio_avviso> marcia = avvisi_della_marcia(c.m, c.traccia, c.linea, c.treno, c.dati);
   c.avvisi.insert(c.avvisi.end(), std::make_move_iterator(marcia.begin()), std::make_move_iterator(marcia.end()));
   return true;

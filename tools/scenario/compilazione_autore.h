@@ -34,6 +34,9 @@ struct richiesta_compilazione {
   // The train's data file (--train-data); else NAME_CODE.toml beside the
   // train text, when there is one.
   std::optional<std::string> percorso_dati_treno;
+  // Run the train over the line and warn where it cannot keep the timetable
+  // (check); the other commands leave that to check and timing.
+  bool con_marcia = false;
 };
 
 // How one text was read.
@@ -56,6 +59,7 @@ struct compilazione_autore {
   // the running of the train took, once compiled.
   std::string percorso_dati, testo_dati;
   dati_treno dati;
+  bool con_marcia = false;
 };
 
 // Why a compile could not start: a usage error (the names) or a text that

@@ -5,6 +5,7 @@
 
 #include "model/errori.h"
 #include "scenario/avvisi_danni.h"
+#include "scenario/marcia/avvisi_marcia.h"
 #include "scenario/parole_autore.h"
 #include "text/codifica.h"
 
@@ -23,6 +24,8 @@ const std::vector<const genere_avviso*>& generi_avviso() {
       &avviso_codici_sovrascritti,       &avviso_orario_indietro,        &avviso_ora_fuori_campo,
       &avviso_sosta_senza_orario,        &avviso_oltre_la_linea,         &avviso_orario_troppo_stretto,
       &avviso_ultimo_campo,              &avviso_commento_non_letto,     &avviso_terzo_trattino,
+      // The running of the train (marcia/avvisi_marcia.h).
+      &avviso_frenata_rallentamento,
   };
   return tutti;
 }

@@ -1,6 +1,5 @@
 #include "scenario/verifica.h"
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -39,6 +38,7 @@ int esegui_check(const opzioni_check& o, std::ostream& out, std::ostream& err) {
   if (o.con_scenario) r.scenario = o.scenario;
   if (o.con_codice) r.codice_treno = o.codice;
   if (!o.dati_treno.empty()) r.percorso_dati_treno = o.dati_treno;
+  r.con_marcia = true;
   const std::optional<codifica_richiesta> k = codifica_da_nome(o.codifica);
   if (!k) return uso(err, "unknown encoding '" + o.codifica + "' (auto, windows-1252 or utf-8)");
   r.codifica = *k;
@@ -63,10 +63,7 @@ int esegui_check(const opzioni_check& o, std::ostream& out, std::ostream& err) {
   if (con_errore(c)) return 1;
   // The running of the train on the defaults is an estimate: --strict counts
   // its warnings only when the author stated the train's performance.
-  const bool conta = std::any_of(c.avvisi.begin(), c.avvisi.end(), [&](const messaggio_avviso& a) {
-    return c.dati.da_file || !avviso_della_marcia(a);
-  });
-  return o.severo && conta ? 1 : 0;
+  return o.severo && avvisi_contati(c.avvisi, c.dati.da_file) > 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -80,11 +77,9 @@ esecuzione_comando definisci_check(CLI::App& sub, flussi io) {
       "objects silently replaced, timetable slips, format traps), in text order.");
   sub.add_option("texts", o->testi, "the line text, then the train text")->type_name("LINE_TEXT TRAIN_TEXT");
   const opzioni_nomi nomi = definisci_nomi_e_codifica(sub, o->scenario, o->codice, o->codifica);
-  sub.add_option("--train-data", o->dati_treno,
-                 "the train's performance (TOML); else NAME_CODE.toml beside the train text")
+  sub.add_option("--train-data", o->dati_treno, "the train's figures; else NAME_CODE.toml beside")
       ->type_name("FILE");
-  sub.add_flag("--strict", o->severo,
-               "count warnings as errors (the running time's only with a train data file)");
+  sub.add_flag("--strict", o->severo, "count warnings as errors (the timing's: with figures)");
   sub.add_flag("--json", o->json, "print the result as one JSON object");
   sub.footer(piede_check);
   return [o, io, nomi] {

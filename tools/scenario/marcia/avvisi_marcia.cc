@@ -115,9 +115,13 @@ std::pair<causa, double> tratto_piu_costoso(const linea_marcia& l, const orario_
 
 void avvisi_orario(analisi_avvisi& a, const linea_marcia& l, const orario_marcia& o) {
   int64_t ultima_fermata = o.c.inizio;
+  int64_t ultimo_orario = 0;
   for (const tempi_stazione& s : o.stazioni) {
     const int64_t pos = s.stazione->posizione;
-    if (s.margine && *s.margine < -0.5 && s.stazione->record != nessuno) {
+    // A time earlier than the one before it has its own warning.
+    const bool indietro = s.stazione->orario && *s.stazione->orario < ultimo_orario;
+    if (s.stazione->orario) ultimo_orario = std::max(ultimo_orario, *s.stazione->orario);
+    if (s.margine && *s.margine < -0.5 && s.stazione->record != nessuno && !indietro) {
       messaggio_avviso& w = a.avvisa_valore(
           avviso_orario_troppo_stretto, s.stazione->record, valore::ore,
           ": the train arrives at " + ora_del_giorno(s.arrivo_minimo) + " at the earliest, " +
@@ -176,6 +180,12 @@ std::string con_quali_prestazioni(const dati_treno& d) {
 
 bool avviso_della_marcia(const messaggio_avviso& a) {
   return a.genere == &avviso_orario_troppo_stretto || a.genere == &avviso_frenata_rallentamento;
+}
+
+size_t avvisi_contati(const std::vector<messaggio_avviso>& avvisi, bool da_file) {
+  return static_cast<size_t>(std::count_if(avvisi.begin(), avvisi.end(), [&](const messaggio_avviso& a) {
+    return da_file || !avviso_della_marcia(a);
+  }));
 }
 
 std::vector<messaggio_avviso> avvisi_della_marcia(const modello& m, const diagnostica& d, const testo_autore& linea,

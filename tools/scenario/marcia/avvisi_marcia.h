@@ -26,6 +26,10 @@ std::vector<messaggio_avviso> avvisi_della_marcia(const modello& m, const diagno
 // --strict only when the author gave a data file).
 bool avviso_della_marcia(const messaggio_avviso& a);
 
+// How many of `avvisi` --strict counts: all of them with a data file, else
+// all but those of the running of the train.
+size_t avvisi_contati(const std::vector<messaggio_avviso>& avvisi, bool da_file);
+
 // The words that say which performance a figure comes from.
 std::string con_quali_prestazioni(const dati_treno& d);
 

@@ -242,12 +242,11 @@ esecuzione_comando definisci_timing(CLI::App& sub, flussi io) {
       "the margin and the running time from the station before.");
   sub.add_option("texts", o->testi, "the line text, then the train text")->type_name("LINE_TEXT TRAIN_TEXT");
   const opzioni_nomi nomi = definisci_nomi_e_codifica(sub, o->scenario, o->codice, o->codifica);
-  sub.add_option("--train-data", o->dati_treno,
-                 "the train's performance (TOML); else NAME_CODE.toml beside the train text")
+  sub.add_option("--train-data", o->dati_treno, "the train's figures; else NAME_CODE.toml beside")
       ->type_name("FILE");
-  sub.add_flag("--json", o->json, "print the stations, the speed profile and the total as one JSON object");
+  sub.add_flag("--json", o->json, "print stations, speed profile and total as JSON");
   sub.add_option("--csv", o->csv, "also write the stations' table as CSV to FILE")->type_name("FILE");
-  sub.add_option("--step", o->passo, "metres between the regular points of the JSON profile (50)")->type_name("N");
+  sub.add_option("--step", o->passo, "metres between the JSON profile's points (50)")->type_name("N");
   sub.footer(
       "exit status:\n"
       "  0  every station reached by its scheduled arrival\n"

@@ -75,7 +75,8 @@ std::optional<errore_dati_treno> valore_valido(const chiave_prestazione& c, cons
 
 }  // namespace
 
-std::optional<errore_dati_treno> leggi_prestazioni(const std::string& testo, prestazioni& base) {
+std::optional<errore_dati_treno> leggi_prestazioni(const std::string& testo, prestazioni& base, int* dichiarate) {
+  if (dichiarate) *dichiarate = 0;
 #if TOML_EXCEPTIONS
   toml::table t;
   try {
@@ -121,6 +122,7 @@ std::optional<errore_dati_treno> leggi_prestazioni(const std::string& testo, pre
     }
   }
   base = p;
+  if (dichiarate) *dichiarate = static_cast<int>(tab->size());
   return std::nullopt;
 }
 
@@ -128,17 +130,18 @@ std::string testo_prestazioni(const prestazioni& p, int64_t vetture, int64_t mas
   char b[2048];
   std::snprintf(b, sizeof b,
                 "# How the train runs, for 'scenario timing' and the timetable warnings of\n"
-                "# 'scenario check'. Every key is optional: a key left out takes the figure of\n"
-                "# a regional train of %lld coaches with %lld %% braked mass, as written here.\n"
+                "# 'scenario check'. Every key is optional: one left out, or commented out as\n"
+                "# here, takes the figure of a regional train of %lld coaches with %lld %%\n"
+                "# braked mass, shown beside it. Remove the \"#\" and write your train's figure.\n"
                 "[prestazioni]\n"
-                "massa_t = %g                 # the whole train, tonnes\n"
-                "lunghezza_m = %g            # the whole train, metres\n"
-                "velocita_max_kmh = %g         # the train's own top speed\n"
-                "accelerazione_max_ms2 = %g      # the largest acceleration\n"
-                "sforzo_max_kn = %g            # the largest tractive effort\n"
-                "potenza_kw = %g              # power at the rail\n"
-                "resistenza_n_per_t = [%g, %g, %g]  # a + b*v + c*v*v, N/t, v in km/h\n"
-                "decelerazione_ms2 = %g       # the service braking a timetable plans on\n",
+                "# massa_t = %g                  # the whole train, tonnes\n"
+                "# lunghezza_m = %g               # the whole train, metres\n"
+                "# velocita_max_kmh = %g          # the train's own top speed\n"
+                "# accelerazione_max_ms2 = %g       # the largest acceleration\n"
+                "# sforzo_max_kn = %g             # the largest tractive effort\n"
+                "# potenza_kw = %g               # power at the rail\n"
+                "# resistenza_n_per_t = [%g, %g, %g]  # a + b*v + c*v*v, N/t, v in km/h\n"
+                "# decelerazione_ms2 = %g        # the service braking a timetable plans on\n",
                 static_cast<long long>(vetture), static_cast<long long>(massa_frenata), p.massa_t, p.lunghezza_m,
                 p.velocita_max_kmh, p.accelerazione_max_ms2, p.sforzo_max_kn, p.potenza_kw, p.resistenza_n_per_t[0],
                 p.resistenza_n_per_t[1], p.resistenza_n_per_t[2], p.decelerazione_ms2);

@@ -37,19 +37,22 @@ struct errore_dati_treno {
 // Reads the TOML text `testo` over `base`: the keys of [prestazioni] replace
 // the figures they name. Any other table is left alone (other tools add
 // theirs); an unknown key of [prestazioni], or a value of the wrong type or
-// sign, is an error at its place.
-std::optional<errore_dati_treno> leggi_prestazioni(const std::string& testo, prestazioni& base);
+// sign, is an error at its place. `dichiarate`, when given, gets the number
+// of keys the table states.
+std::optional<errore_dati_treno> leggi_prestazioni(const std::string& testo, prestazioni& base,
+                                                   int* dichiarate = nullptr);
 
 // What the running of the train works from, and where it came from.
 struct dati_treno {
   prestazioni p;
-  bool da_file = false;   // a data file was read (else the defaults alone)
+  bool da_file = false;   // a data file stated a figure (else the defaults alone)
   std::string percorso;   // that file, as named
   int64_t vetture = 0;    // of the defaults' wording
 };
 
 // The text of a starter's data file: the table with every key at the figure
-// `p` holds, each with its unit and meaning in a comment.
+// `p` holds, each with its unit and meaning, and each commented out, so that
+// the file states nothing until the author writes a figure.
 std::string testo_prestazioni(const prestazioni& p, int64_t vetture, int64_t massa_frenata);
 
 #endif
