@@ -15,10 +15,7 @@ namespace {
 
 using prova::modifiche;
 
-// A train that only the speed limits hold back, nearly: the built-in
-// timetable holds for it.
-const char* const treno_rapido =
-    "[prestazioni]\naccelerazione_max_ms2 = 4\nsforzo_max_kn = 2000\npotenza_kw = 100000\ndecelerazione_ms2 = 4\n";
+const char* const treno_rapido = prova::dati_treno_rapido;
 
 struct testi {
   prova::cartella_temporanea t;
