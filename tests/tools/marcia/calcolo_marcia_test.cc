@@ -153,4 +153,18 @@ TEST(CalcoloMarcia, TheTrainStandsAtAStopAndPassesAStationWithoutOne) {
   EXPECT_NEAR(o.stazioni[3].arrivo_minimo, 12 * 3600 + 400 + tratto, 0.5);
 }
 
+TEST(CalcoloMarcia, AMetreWithoutASpeedLimitStopsTheRunWithItsPlace) {
+  linea_marcia l = linea_piana(3000, 100);
+  prestazioni p = ideale(1.0, 0.5, 200);
+  corsa r;
+  // A station before the line's start (a kind without cells may stand there).
+  auto perche = calcola_corsa(l, p, {-100, 2000, {-100, 2000}}, r);
+  ASSERT_TRUE(perche);
+  EXPECT_EQ(*perche, "no speed limit at -100 m: the train cannot run there");
+  l.limite_kmh[20] = 0;  // 1000 to 1049 m
+  perche = calcola_corsa(l, p, {0, 2000, {0, 2000}}, r);
+  ASSERT_TRUE(perche);
+  EXPECT_EQ(*perche, "no speed limit at 1000 m: the train cannot run there");
+}
+
 }  // namespace

@@ -31,8 +31,11 @@ std::vector<float> limiti_di_testa(const linea_marcia& l, const prestazioni& p, 
   const auto celle = static_cast<int64_t>(l.limite_kmh.size());
   const auto vmax = static_cast<float>(p.velocita_max_kmh);
   for (size_t i = 0; i < n; ++i) {
-    const int64_t k = (da + static_cast<int64_t>(i)) / 50;
-    const float v = k < celle ? static_cast<float>(l.limite_kmh[static_cast<size_t>(k)]) : 0.0f;
+    // Before the line's start (a station of a kind without cells may stand
+    // there) and past its grid there is no limit.
+    const int64_t x = da + static_cast<int64_t>(i);
+    const int64_t k = x / 50;
+    const float v = x >= 0 && k < celle ? static_cast<float>(l.limite_kmh[static_cast<size_t>(k)]) : 0.0f;
     lim[i] = std::min(v, vmax);
   }
   for (const rallentamento_marcia& r : l.rallentamenti) {
@@ -48,7 +51,8 @@ std::vector<float> limiti_di_testa(const linea_marcia& l, const prestazioni& p, 
 std::optional<std::string> calcola_corsa(const linea_marcia& l, const prestazioni& p, const tratta_marcia& t,
                                          corsa& c) {
   const auto coda = static_cast<int64_t>(std::ceil(p.lunghezza_m));
-  const int64_t base = std::max<int64_t>(0, t.inizio - coda);
+  // The tail's limits count from the line's start on.
+  const int64_t base = std::min(t.inizio, std::max<int64_t>(0, t.inizio - coda));
   const std::vector<float> lim = limiti_di_testa(l, p, base, t.fine);
   const auto n = static_cast<size_t>(t.fine - t.inizio + 1);
   c = corsa{};
@@ -102,7 +106,7 @@ std::optional<std::string> calcola_corsa(const linea_marcia& l, const prestazion
   for (size_t k = 1; k < n; ++k) {
     const int64_t x = t.inizio + static_cast<int64_t>(k) - 1;
     const int64_t cella = x / 50;
-    const double i = cella < celle ? l.pendenza[static_cast<size_t>(cella)] : 0.0;
+    const double i = x >= 0 && cella < celle ? l.pendenza[static_cast<size_t>(cella)] : 0.0;
     double nuovo = v2 + 2.0 * accelerazione(p, v, i);
     const double f = c.frenata[k], s = c.soffitto[k];
     nuovo = std::min({nuovo, f * f, s * s});
