@@ -66,6 +66,14 @@ inline void scrivi_file(const fs::path& p, const std::string& byte) {
   f << byte;
 }
 
+// A train data file for a train that only the speed limits nearly hold back:
+// the built-in timetable holds for it and no slowdown is too close to brake
+// for, so `check` gives the built-in texts no warning of the run.
+constexpr const char* dati_treno_rapido =
+    "[prestazioni]\naccelerazione_max_ms2 = 4\nsforzo_max_kn = 2000\npotenza_kw = 100000\n"
+    "decelerazione_ms2 = 4\nvelocita_max_kmh = 400\n";
+constexpr const char* nome_dati_treno = "Morsalo_Torvia_R20417.toml";
+
 inline std::string testo_linea_incorporato() { return testo_da_elenco(elenco_linea()); }
 inline std::string testo_treno_incorporato() { return testo_da_elenco(elenco_treno()); }
 

@@ -20,11 +20,14 @@ using prova::modifiche;
 
 struct testi_controllati {
   prova::cartella_temporanea t;
-  std::string linea, treno;
+  std::string linea, treno, dati;
 
   testi_controllati(const modifiche& l, const modifiche& tr) {
     linea = t.scrivi("Morsalo_Torvia_linea.txt", prova::modificato(prova::testo_linea_incorporato(), l));
     treno = t.scrivi("Morsalo_Torvia_R20417-.txt", prova::modificato(prova::testo_treno_incorporato(), tr));
+    // A train the built-in timetable holds for, so that the run warns only
+    // where an edit asks it to.
+    dati = t.scrivi(prova::nome_dati_treno, prova::dati_treno_rapido);
   }
   prova::uscita controlla(std::vector<std::string> opzioni = {}) const {
     std::vector<std::string> a = {linea, treno};
@@ -32,7 +35,7 @@ struct testi_controllati {
     return prova::esegui(comando_check, a);
   }
   std::string con_percorsi(const std::string& s) const {
-    return prova::sostituisci(prova::sostituisci(s, "{L}", linea), "{T}", treno);
+    return prova::sostituisci(prova::sostituisci(prova::sostituisci(s, "{L}", linea), "{T}", treno), "{D}", dati);
   }
 };
 
@@ -188,9 +191,16 @@ TEST(AvvisiDanni, OneEditPerKind) {
        "the cell grid runs on past it; place it within the line\n"},
       {"timetable_too_fast", {}, {{"12,52, 0, Sorvino", "12,50, 0, Sorvino"}},
        0,
-       "{T}:23:63: warning: \"12\": 12:49 to 12:50 gives 1 min 00 s for 3.2 km; the speed limits alone need "
-       "1 min 47 s with the stop of 30 s (a lower bound: starting and braking are left out); give the train "
-       "more time\n"},
+       "{T}:23:63: warning: \"12\": the train arrives at 12:50:27 at the earliest, 57 s after the scheduled "
+       "arrival 12:49:30 (the time written minus the stop of 30 s), with the performance of {D}; give the train "
+       "more time, or a shorter stop before\n"
+       "{T}:22:58: note: the stretch that costs the most time over the speed limits alone is the stop at Pradella "
+       "/ Pradl (7800 m): starting and braking: 5 s\n"},
+      {"slowdown_braking_too_long", {}, {{"velocita,    1400,   150", "velocita,    1400,   360"}},
+       0,
+       "{T}:33:19: warning: \"4500\": braking from 360 km/h, the speed in force at its advance warning (3300 m), "
+       "down to 40 km/h needs 1235 m at 4.00 m/s², with the performance of {D}; the warning stands 1200 m before, "
+       "which allows 354 km/h at most\n"},
       {"last_field_not_read", {}, {{"[fine]", "fine"}},
        0,
        "{T}:59:1: warning: \"fine\" is the last field of the text, and the last field is never read; end the "

@@ -27,11 +27,17 @@ TEST(Init, WritesTheBuiltInTextsIntoANewFolder) {
   const prova::uscita u = prova::esegui(comando_init, {dir});
   EXPECT_EQ(u.stato, 0);
   EXPECT_EQ(u.err, "");
-  EXPECT_EQ(u.out, "wrote " + prova::unisci(dir, linea) + "\nwrote " + prova::unisci(dir, treno) + "\n");
-  // Exactly the bytes the builder writes, and nothing else.
+  const std::string dati = "Morsalo_Torvia_R20417.toml";
+  EXPECT_EQ(u.out, "wrote " + prova::unisci(dir, linea) + "\nwrote " + prova::unisci(dir, treno) + "\nwrote " +
+                       prova::unisci(dir, dati) + "\n");
+  // Exactly the bytes the builder writes, and the train's data file, which
+  // shows the default figures and states none.
   EXPECT_TRUE(leggi_file(fs::path(dir) / linea) == prova::testo_linea_incorporato());
   EXPECT_TRUE(leggi_file(fs::path(dir) / treno) == prova::testo_treno_incorporato());
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+  const std::string toml = leggi_file(fs::path(dir) / dati);
+  EXPECT_NE(toml.find("[prestazioni]\n# massa_t = 180 "), std::string::npos) << toml;
+  EXPECT_NE(toml.find("# decelerazione_ms2 = 0.63 "), std::string::npos) << toml;
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
 }
 
 // An existing file stops the command before anything is written; --force
@@ -107,7 +113,8 @@ TEST(Init, MinimalStarterCompilesCleanAndHoldsEveryKind) {
   ASSERT_EQ(u.stato, 0) << u.err;
   const std::string linea = prova::unisci(t / "mio", "Minimo_linea.txt");
   const std::string treno = prova::unisci(t / "mio", "Minimo_M100-.txt");
-  EXPECT_EQ(u.out, "wrote " + linea + "\nwrote " + treno + "\n");
+  EXPECT_EQ(u.out, "wrote " + linea + "\nwrote " + treno + "\nwrote " + prova::unisci(t / "mio", "Minimo_M100.toml") +
+                       "\n");
 
   const prova::uscita c = prova::esegui(comando_compile, {linea, treno, "-o", t / "out"});
   EXPECT_EQ(c.stato, 0) << c.err;

@@ -79,7 +79,11 @@ void come_check(banco_lsp& b) {
       {b.linea, b.treno, "--json"});
   const json c = json::parse(u.out);
   std::vector<std::pair<json, std::string>> attesi;  // (check's entry, "error"/"warning")
-  for (const json& w : c["warnings"]) attesi.push_back({w, "warning"});
+  // The warnings of the train's run are check's own: the server does not
+  // repeat that estimate on every edit.
+  for (const json& w : c["warnings"]) {
+    if (w["code"] != "timetable_too_fast" && w["code"] != "slowdown_braking_too_long") attesi.push_back({w, "warning"});
+  }
   if (!c["message"].is_null()) attesi.push_back({c, "error"});
   ASSERT_FALSE(attesi.empty()) << u.out;
   size_t trovati = 0;

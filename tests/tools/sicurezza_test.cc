@@ -148,6 +148,7 @@ TEST(Controllo, WritesNothingAndReportsInTheOrderOfTheTexts) {
   EXPECT_EQ((*v)["warnings"].size(), 1u);
 
   testi buono;
+  buono.t.scrivi(std::string("testi/") + prova::nome_dati_treno, prova::dati_treno_rapido);
   const prova::uscita b = buono.controlla();
   EXPECT_EQ(b.stato, 0);
   EXPECT_EQ(b.err, "");

@@ -9,6 +9,7 @@
 #include "model/nomi_file.h"
 #include "scenario/base/comando.h"
 #include "scenario/compilazione/compilazione_autore.h"
+#include "scenario/compilazione/avvisi_marcia.h"
 #include "scenario/base/percorsi.h"
 #include "text/archivio.h"
 #include "text/codifica_sorgente.h"
@@ -44,6 +45,7 @@ struct opzioni_compile {
   bool severo = false;
   bool scrivi_con_errore = false;
   bool con_uscita = false, con_scenario = false, con_codice = false;
+  std::string dati_treno;  // --train-data, empty when not given
 };
 
 int esegui_compile(const opzioni_compile& o, std::ostream& out, std::ostream& err);
@@ -61,6 +63,8 @@ esecuzione_comando definisci_compile(CLI::App& sub, flussi io) {
                             ->type_name("OUTDIR");
   const opzioni_nomi nomi = definisci_nomi_e_codifica(sub, o->scenario, o->codice, o->codifica);
   sub.add_flag("--no-line-profile", o->senza_profilo, "neither compute nor write the line profile");
+  sub.add_option("--train-data", o->dati_treno, "the train's figures; else NAME_CODE.toml beside")
+      ->type_name("FILE");
   sub.add_flag("--strict", o->severo, "count warnings as errors: exit status 1, no file written");
   sub.add_flag("--write-on-error", o->scrivi_con_errore,
                "write the files even with an error, as the builder does");
@@ -87,7 +91,7 @@ int fallito(std::ostream& err, const std::string& perche) {
 // Why the files were held back, in the author's words.
 std::string motivo_trattenuti(const compilazione_autore& c) {
   if (c.m.numero_errore != 0) return "error " + std::to_string(c.m.numero_errore) + " recorded";
-  const size_t n = c.avvisi.size();
+  const size_t n = avvisi_contati(c.avvisi, c.dati.da_file);
   return n == 1 ? "1 warning counted as an error (--strict)"
                 : std::to_string(n) + " warnings counted as errors (--strict)";
 }
@@ -111,6 +115,7 @@ int esegui_compile(const opzioni_compile& o, std::ostream& out, std::ostream& er
   r.scenario = opzione(o.con_scenario, o.scenario);
   r.codice_treno = opzione(o.con_codice, o.codice);
   r.genera_linea = o.senza_profilo ? 0 : 1;
+  if (!o.dati_treno.empty()) r.percorso_dati_treno = o.dati_treno;
   const std::optional<codifica_richiesta> k = codifica_da_nome(o.codifica);
   if (!k) return uso(err, "unknown encoding '" + o.codifica + "' (auto, windows-1252 or utf-8)");
   r.codifica = *k;
@@ -165,7 +170,9 @@ int esegui_compile(const opzioni_compile& o, std::ostream& out, std::ostream& er
   // A compile that recorded an error leaves the last good files in place,
   // unless the author asks for the partial ones. The files are replaced as a
   // whole set, or not at all.
-  const bool fallita = c.m.numero_errore != 0 || (severo && !c.avvisi.empty());
+  // The running of the train on the defaults is an estimate: --strict counts
+  // its warnings only when the author stated the train's performance.
+  const bool fallita = c.m.numero_errore != 0 || (severo && avvisi_contati(c.avvisi, c.dati.da_file) > 0);
   const bool trattenuti = fallita && !scrivi_con_errore && file_da_scrivere(c);
   std::vector<std::string> scritti;
   if (!trattenuti) {

@@ -12,6 +12,7 @@
 #include "model/errore_esecuzione.h"
 #include "model/nomi_file.h"
 #include "scenario/compilazione/avvisi_danni.h"
+#include "scenario/compilazione/avvisi_marcia.h"
 #include "scenario/base/json.h"
 #include "scenario/base/percorsi.h"
 #include "scenario/base/sostituzione_insieme.h"
@@ -122,6 +123,34 @@ json json_codifica(const testo_autore& t, const lettura_testo& l) {
   return j;
 }
 
+// The train's data file: the one named, or NAME_CODE.toml beside the train
+// text when it exists. Its errors stand at their line and column.
+std::optional<rifiuto_compilazione> leggi_dati_treno(const richiesta_compilazione& r, compilazione_autore& c) {
+  std::string percorso;
+  if (r.percorso_dati_treno) {
+    percorso = *r.percorso_dati_treno;
+  } else {
+    const std::string nome = cp1252_a_utf8(c.nomi.nome_scenario + "_" + c.nomi.codice_treno) + ".toml";
+    const fs::path accanto = percorso_utf8(r.percorso_treno).parent_path() / percorso_utf8(nome);
+    std::error_code ec;
+    if (!fs::is_regular_file(accanto, ec)) return std::nullopt;
+    percorso = testo_percorso(accanto);
+  }
+  std::string perche;
+  std::optional<std::string> byte = leggi_sorgente(percorso, perche);
+  if (!byte) return rifiuto_compilazione{false, perche, false, {}, {}};
+  prestazioni prova;
+  if (const auto e = leggi_prestazioni(*byte, prova)) {
+    return rifiuto_compilazione{false,
+                                percorso + ":" + std::to_string(e->riga) + ":" + std::to_string(e->colonna) +
+                                    ": error: " + e->messaggio,
+                                true, percorso, {e->riga, e->colonna}};
+  }
+  c.percorso_dati = percorso;
+  c.testo_dati = std::move(*byte);
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<rifiuto_compilazione> prepara_compilazione(const richiesta_compilazione& r, compilazione_autore& c) {
@@ -146,7 +175,8 @@ std::optional<rifiuto_compilazione> prepara_compilazione(const richiesta_compila
   }
   c.m.nome_scenario = c.nomi.nome_scenario;
   c.m.codice_treno = c.nomi.codice_treno;
-  return std::nullopt;
+  c.con_marcia = r.con_marcia;
+  return leggi_dati_treno(r, c);
 }
 
 bool esegui_compilazione(compilazione_autore& c, int32_t genera_linea, std::string& perche) {
@@ -173,6 +203,18 @@ bool esegui_compilazione(compilazione_autore& c, int32_t genera_linea, std::stri
            });
   });
   c.avvisi.insert(c.avvisi.end(), std::make_move_iterator(danni.begin()), std::make_move_iterator(danni.end()));
+  // The running of the train, on the defaults of the train text's coaches
+  // and braked mass, with what the data file states over them.
+  c.dati.vetture = c.m.punti[punto_treno].posizione;
+  c.dati.p = prestazioni_regionali(c.dati.vetture, c.m.punti[punto_treno].inizio);
+  // A file that states no figure (the starters' own) leaves the defaults.
+  int dichiarate = 0;
+  if (!c.percorso_dati.empty()) leggi_prestazioni(c.testo_dati, c.dati.p, &dichiarate);
+  c.dati.da_file = dichiarate > 0;
+  c.dati.percorso = c.percorso_dati;
+  if (!c.con_marcia) return true;
+  std::vector<messaggio_avviso> marcia = avvisi_della_marcia(c.m, c.traccia, c.linea, c.treno, c.dati);
+  c.avvisi.insert(c.avvisi.end(), std::make_move_iterator(marcia.begin()), std::make_move_iterator(marcia.end()));
   return true;
 }
 

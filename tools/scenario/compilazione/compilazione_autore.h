@@ -10,6 +10,7 @@
 #include "core/memorizza_percorso.h"
 #include "model/diagnostica.h"
 #include "model/modello.h"
+#include "scenario/marcia/prestazioni.h"
 #include "scenario/base/nomi_scenario.h"
 #include "scenario/compilazione/rapporto.h"
 #include "text/archivio.h"
@@ -30,6 +31,12 @@ struct richiesta_compilazione {
   // path: its bytes, read as `codifica_dati` asks.
   std::optional<std::string> dati_linea, dati_treno;
   codifica_richiesta codifica_dati = codifica_richiesta::utf_8;
+  // The train's data file (--train-data); else NAME_CODE.toml beside the
+  // train text, when there is one.
+  std::optional<std::string> percorso_dati_treno;
+  // Run the train over the line and warn where it cannot keep the timetable
+  // (check); the other commands leave that to check and timing.
+  bool con_marcia = false;
 };
 
 // How one text was read.
@@ -48,6 +55,11 @@ struct compilazione_autore {
   esito_compilazione esito;
   messaggio_errore errore;
   std::vector<messaggio_avviso> avvisi;
+  // The train's data file as read (empty path: none), and the performance
+  // the running of the train took, once compiled.
+  std::string percorso_dati, testo_dati;
+  dati_treno dati;
+  bool con_marcia = false;
 };
 
 // Why a compile could not start: a usage error (the names) or a text that

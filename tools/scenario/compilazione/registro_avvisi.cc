@@ -1,6 +1,7 @@
 #include "scenario/compilazione/registro_avvisi.h"
 
 #include "scenario/compilazione/avvisi_danni.h"
+#include "scenario/compilazione/avvisi_marcia.h"
 #include "scenario/compilazione/rapporto.h"
 
 const std::vector<const genere_avviso*>& generi_avviso() {
@@ -17,6 +18,8 @@ const std::vector<const genere_avviso*>& generi_avviso() {
       &avviso_lati_segnale_fuori_campo,  &avviso_tempo_segnale_allungato, &avviso_tempo_segnale_perso,
       &avviso_rallentamento_fuori_campo, &avviso_tabelle_perse,          &avviso_opzione_azzerata,
       &avviso_montagna_cambiata,         &avviso_progressiva_azzerata,
+      // The running of the train (avvisi_marcia.h).
+      &avviso_frenata_rallentamento,
   };
   return tutti;
 }

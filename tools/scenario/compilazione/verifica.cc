@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "scenario/compilazione/compilazione_autore.h"
+#include "scenario/compilazione/avvisi_marcia.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ struct opzioni_check {
   bool severo = false;
   bool json = false;
   bool con_scenario = false, con_codice = false;
+  std::string dati_treno;  // --train-data, empty when not given
 };
 
 int uso(std::ostream& err, const std::string& perche) { return uso_sbagliato(voce_check, perche, err); }
@@ -35,6 +37,8 @@ int esegui_check(const opzioni_check& o, std::ostream& out, std::ostream& err) {
   r.percorso_treno = o.testi[1];
   if (o.con_scenario) r.scenario = o.scenario;
   if (o.con_codice) r.codice_treno = o.codice;
+  if (!o.dati_treno.empty()) r.percorso_dati_treno = o.dati_treno;
+  r.con_marcia = true;
   const std::optional<codifica_richiesta> k = codifica_da_nome(o.codifica);
   if (!k) return uso(err, "unknown encoding '" + o.codifica + "' (auto, windows-1252 or utf-8)");
   r.codifica = *k;
@@ -57,7 +61,9 @@ int esegui_check(const opzioni_check& o, std::ostream& out, std::ostream& err) {
     stampa_diagnostiche(c, err);
   }
   if (con_errore(c)) return 1;
-  return o.severo && !c.avvisi.empty() ? 1 : 0;
+  // The running of the train on the defaults is an estimate: --strict counts
+  // its warnings only when the author stated the train's performance.
+  return o.severo && avvisi_contati(c.avvisi, c.dati.da_file) > 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -71,7 +77,9 @@ esecuzione_comando definisci_check(CLI::App& sub, flussi io) {
       "objects silently replaced, timetable slips, format traps), in text order.");
   sub.add_option("texts", o->testi, "the line text, then the train text")->type_name("LINE_TEXT TRAIN_TEXT");
   const opzioni_nomi nomi = definisci_nomi_e_codifica(sub, o->scenario, o->codice, o->codifica);
-  sub.add_flag("--strict", o->severo, "count warnings as errors");
+  sub.add_option("--train-data", o->dati_treno, "the train's figures; else NAME_CODE.toml beside")
+      ->type_name("FILE");
+  sub.add_flag("--strict", o->severo, "count warnings as errors (the timing's: with figures)");
   sub.add_flag("--json", o->json, "print the result as one JSON object");
   sub.footer(piede_check);
   return [o, io, nomi] {

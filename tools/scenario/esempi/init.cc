@@ -7,15 +7,32 @@
 
 #include "model/errore_esecuzione.h"
 #include "model/modello.h"
+#include "core/memorizza_percorso.h"
 #include "model/nomi_file.h"
 #include "scenario/base/comando.h"
 #include "scenario/esempi/esempi.h"
+#include "scenario/marcia/prestazioni.h"
 #include "scenario/base/percorsi.h"
 #include "text/archivio.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The starter's data file of the train: the figures the running of the train
+// takes for its coaches and braked mass, which the starter's texts compiled
+// in memory give.
+std::string dati_treno_esempio(const esempio_scenario& e) {
+  modello m;
+  m.nome_scenario = e.nome_scenario;
+  m.codice_treno = e.codice_treno;
+  archivio_memoria memoria;
+  memoria.file[nome_testo_linea(m)] = e.linea;
+  memoria.file[nome_testo_treno(m)] = e.treno;
+  compila_percorso(m, memoria, 0);
+  const int64_t vetture = m.punti[punto_treno].posizione, massa = m.punti[punto_treno].inizio;
+  return testo_prestazioni(prestazioni_regionali(vetture, massa), vetture, massa);
+}
 
 int uso(std::ostream& err, const std::string& perche) { return uso_sbagliato(voce_init, perche, err); }
 
@@ -56,10 +73,13 @@ int esegui_init(const opzioni_init& o, std::ostream& out, std::ostream& err) {
   modello m;
   m.nome_scenario = esempio->nome_scenario;
   m.codice_treno = esempio->codice_treno;
+  const std::string dati = dati_treno_esempio(*esempio);
   const struct {
     std::string nome;
     const std::string& byte;
-  } testi[] = {{nome_testo_linea(m), esempio->linea}, {nome_testo_treno(m), esempio->treno}};
+  } testi[] = {{nome_testo_linea(m), esempio->linea},
+               {nome_testo_treno(m), esempio->treno},
+               {m.nome_scenario + "_" + m.codice_treno + ".toml", dati}};
 
   std::error_code ec;
   const fs::file_status stato = fs::status(cartella, ec);
@@ -99,9 +119,10 @@ esecuzione_comando definisci_init(CLI::App& sub, flussi io) {
       "default the built-in ones:\n"
       "  Morsalo_Torvia_linea.txt     the line\n"
       "  Morsalo_Torvia_R20417-.txt   the train that runs over it\n"
-      "'--example minimal' writes Minimo_linea.txt and Minimo_M100-.txt instead: a\n"
-      "short line with one record of each kind. Edit them, then compile them with\n"
-      "'scenario compile'.");
+      "  Morsalo_Torvia_R20417.toml   the train's performance, for 'scenario timing'\n"
+      "'--example minimal' writes Minimo_linea.txt, Minimo_M100-.txt and\n"
+      "Minimo_M100.toml instead: a short line with one record of each kind. Edit\n"
+      "them, then compile them with 'scenario compile'.");
   sub.add_option("dir", o->cartelle, "the folder to write the texts into")->type_name("DIR");
   sub.add_option("--example", o->esempio, "the starter to write (see --list); builtin by default")
       ->type_name("NAME");

@@ -1,0 +1,200 @@
+#include "scenario/compilazione/avvisi_marcia.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "scenario/compilazione/analisi_avvisi.h"
+#include "scenario/compilazione/avvisi_danni.h"
+#include "scenario/marcia/orario_marcia.h"
+#include "text/codifica.h"
+
+const genere_avviso avviso_frenata_rallentamento = {
+    "slowdown_braking_too_long",
+    "braking from the speed in force at a slowdown's advance warning down to its speed needs more than the 1200 m "
+    "the warning stands before it"};
+
+namespace {
+
+std::string intero(double v) { return std::to_string(static_cast<long long>(std::llround(v))); }
+
+std::string decimali(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.2f", v);
+  return b;
+}
+
+std::string secondi(double s) {
+  const auto n = static_cast<long long>(std::llround(s));
+  if (n < 120) return std::to_string(n) + " s";
+  char b[40];
+  std::snprintf(b, sizeof b, "%lld min %02lld s", n / 60, n % 60);
+  return b;
+}
+
+// What makes a stretch of the run slower than its ceiling.
+struct causa {
+  std::string testo;
+  int32_t record = nessuno;  // where the note points
+  int valore = valore::posizione;
+};
+
+// Below the ceiling: where starting, braking or a climb cost time.
+bool sotto(const corsa& c, size_t i) { return c.velocita[i] < c.soffitto[i] * (1.0f - 1e-4f); }
+
+causa causa_del_tratto(const linea_marcia& l, const orario_marcia& o, int64_t a, int64_t b) {
+  const corsa& c = o.c;
+  for (const tempi_stazione& s : o.stazioni) {
+    if (s.ferma && (s.stazione->posizione == a || s.stazione->posizione == b + 1 || s.stazione->posizione == b)) {
+      return {"the stop at " + cp1252_a_utf8(s.stazione->nome) + " (" + std::to_string(s.stazione->posizione) +
+                  " m): starting and braking",
+              s.stazione->record, valore::sosta};
+    }
+  }
+  const auto coda = static_cast<int64_t>(std::ceil(o.dati.p.lunghezza_m));
+  for (const rallentamento_marcia& r : l.rallentamenti) {
+    if (r.inizio <= b + 1 && r.fine + coda >= a) {
+      return {"the slowdown at " + std::to_string(r.inizio) + " m (" + std::to_string(r.velocita) +
+                  " km/h): braking to it and starting again once the tail has left it",
+              r.record, valore::posizione};
+    }
+  }
+  bool cade = false;
+  int64_t salita = -1;
+  for (int64_t x = a; x <= b; ++x) {
+    const size_t i = c.indice(x);
+    if (c.moto_a(i) == moto::rallenta) {
+      cade = true;
+      if (salita < 0) salita = x;
+    }
+  }
+  if (cade) {
+    int32_t record = nessuno;
+    for (const pendenza_marcia& p : l.pendenze) {
+      if (p.posizione <= salita) record = p.record;
+    }
+    return {"the climb from " + std::to_string(salita) + " m, where the traction cannot hold the speed limit", record,
+            valore::gradiente};
+  }
+  if (c.moto_a(c.indice(b)) == moto::frena) {
+    return {"the drop of the speed limit at " + std::to_string(b + 1) + " m: braking to it", nessuno, 0};
+  }
+  return {"starting up to the speed limit from " + std::to_string(a) + " m", nessuno, 0};
+}
+
+// The stretch from a to b (head positions) that costs the most time against
+// the speed limits alone, with that time.
+std::pair<causa, double> tratto_piu_costoso(const linea_marcia& l, const orario_marcia& o, int64_t da, int64_t a) {
+  const corsa& c = o.c;
+  std::map<std::string, std::pair<causa, double>> costi;
+  int64_t x = da;
+  while (x < a) {
+    if (!sotto(c, c.indice(x)) && !sotto(c, c.indice(x + 1))) {
+      ++x;
+      continue;
+    }
+    const int64_t inizio = x;
+    double extra = 0;
+    while (x < a && (sotto(c, c.indice(x)) || sotto(c, c.indice(x + 1)))) {
+      const size_t i = c.indice(x);
+      extra += (c.tempo[i + 1] - c.tempo[i]) - 1.0 / std::min(c.soffitto[i], c.soffitto[i + 1]);
+      ++x;
+    }
+    causa k = causa_del_tratto(l, o, inizio, x - 1);
+    auto& v = costi[k.testo];
+    v.first = k;
+    v.second += extra;
+  }
+  std::pair<causa, double> migliore{{}, -1};
+  for (const auto& [_, v] : costi) {
+    if (v.second > migliore.second) migliore = v;
+  }
+  return migliore;
+}
+
+void avvisi_orario(analisi_avvisi& a, const linea_marcia& l, const orario_marcia& o) {
+  int64_t ultima_fermata = o.c.inizio;
+  int64_t ultimo_orario = 0;
+  for (const tempi_stazione& s : o.stazioni) {
+    const int64_t pos = s.stazione->posizione;
+    // A time earlier than the one before it has its own warning.
+    const bool indietro = s.stazione->orario && *s.stazione->orario < ultimo_orario;
+    if (s.stazione->orario) ultimo_orario = std::max(ultimo_orario, *s.stazione->orario);
+    if (s.margine && *s.margine < -0.5 && s.stazione->record != nessuno && !indietro) {
+      messaggio_avviso& w = a.avvisa_valore(
+          avviso_orario_troppo_stretto, s.stazione->record, valore::ore,
+          ": the train arrives at " + ora_del_giorno(s.arrivo_minimo) + " at the earliest, " +
+              secondi(-*s.margine) + " after the scheduled arrival " + ora_del_giorno(*s.arrivo_previsto) +
+              (s.ferma ? " (the time written minus the stop of " + std::to_string(s.stazione->sosta) + " s)"
+                       : std::string()) +
+              ", " + con_quali_prestazioni(o.dati) + "; give the train more time, or a shorter stop before");
+      const auto [k, costo] = tratto_piu_costoso(l, o, ultima_fermata, pos);
+      if (costo > 0.5) {
+        nota_messaggio n;
+        if (k.record != nessuno) n.luogo = a.luogo(a.luogo_valore(k.record, k.valore));
+        n.testo = "the stretch that costs the most time over the speed limits alone is " + k.testo + ": " +
+                  secondi(costo);
+        w.note.push_back(std::move(n));
+      }
+    }
+    if (s.ferma) ultima_fermata = pos;
+  }
+}
+
+void avvisi_frenata(analisi_avvisi& a, const linea_marcia& l, const dati_treno& d) {
+  const double b = d.p.decelerazione_ms2;
+  for (const rallentamento_marcia& r : l.rallentamenti) {
+    if (r.record == nessuno) continue;
+    const auto w = static_cast<int64_t>(std::llround(static_cast<double>(r.inizio) - distanza_avviso_m));
+    if (w < 0) continue;
+    // The limit in force at the warning for the head, other slowdowns included.
+    const auto k = static_cast<size_t>(w / 50);
+    double in_forza = k < l.limite_kmh.size() ? l.limite_kmh[k] : 0.0;
+    in_forza = std::min(in_forza, d.p.velocita_max_kmh);
+    for (const rallentamento_marcia& x : l.rallentamenti) {
+      if (&x != &r && x.inizio <= w && w < x.fine) in_forza = std::min(in_forza, static_cast<double>(x.velocita));
+    }
+    const std::vector<double> lim = {in_forza};
+    const double da = lim[0] / 3.6, a_ = static_cast<double>(r.velocita) / 3.6;
+    if (da <= a_) continue;
+    const double serve = (da * da - a_ * a_) / (2 * b);
+    if (serve <= distanza_avviso_m + 1e-9) continue;
+    const double massima = std::sqrt(a_ * a_ + 2 * b * distanza_avviso_m) * 3.6;
+    a.avvisa_valore(avviso_frenata_rallentamento, r.record, valore::posizione,
+                    ": braking from " + intero(lim[0]) + " km/h, the speed in force at its advance warning (" +
+                        std::to_string(w) + " m), down to " + std::to_string(r.velocita) + " km/h needs " +
+                        intero(serve) + " m at " + decimali(b) + " m/s², " + con_quali_prestazioni(d) +
+                        "; the warning stands 1200 m before, which allows " + intero(std::floor(massima)) +
+                        " km/h at most");
+  }
+}
+
+}  // namespace
+
+std::string con_quali_prestazioni(const dati_treno& d) {
+  if (d.da_file) return "with the performance of " + d.percorso;
+  return "with the default performance of a regional train of " + std::to_string(d.vetture) + " coach" +
+         (d.vetture == 1 ? "" : "es");
+}
+
+bool avviso_della_marcia(const messaggio_avviso& a) {
+  return a.genere == &avviso_orario_troppo_stretto || a.genere == &avviso_frenata_rallentamento;
+}
+
+size_t avvisi_contati(const std::vector<messaggio_avviso>& avvisi, bool da_file) {
+  return static_cast<size_t>(std::count_if(avvisi.begin(), avvisi.end(), [&](const messaggio_avviso& a) {
+    return da_file || !avviso_della_marcia(a);
+  }));
+}
+
+std::vector<messaggio_avviso> avvisi_della_marcia(const modello& m, const diagnostica& d, const testo_autore& linea,
+                                                  const testo_autore& treno, const dati_treno& dati) {
+  analisi_avvisi a{m, d, linea, treno, {}, {}};
+  const std::optional<linea_marcia> l = linea_della_compilazione(m, d);
+  if (!l) return {};
+  avvisi_frenata(a, *l, dati);
+  orario_marcia o;
+  if (!calcola_orario(*l, dati, o)) avvisi_orario(a, *l, o);
+  return std::move(a.avvisi);
+}

@@ -1,0 +1,263 @@
+#include "scenario/compilazione/comando_timing.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "scenario/compilazione/compilazione_autore.h"
+#include "scenario/base/json.h"
+#include "scenario/compilazione/avvisi_marcia.h"
+#include "scenario/base/percorsi.h"
+#include "text/codifica.h"
+
+namespace {
+
+struct opzioni_timing {
+  std::vector<std::string> testi;
+  std::string scenario, codice, codifica = "auto", dati_treno, csv;
+  bool json = false;
+  int64_t passo = 50;
+  bool con_scenario = false, con_codice = false;
+};
+
+int uso(std::ostream& err, const std::string& perche) { return uso_sbagliato(voce_timing, perche, err); }
+
+std::string margine(const std::optional<double>& m) {
+  if (!m) return "";
+  const auto s = std::llround(*m);
+  return (s >= 0 ? "+" : "") + std::to_string(s) + " s";
+}
+
+std::string durata(double s) {
+  const auto n = std::llround(s);
+  char b[32];
+  std::snprintf(b, sizeof b, "%lld:%02lld", n / 60, n % 60);
+  return b;
+}
+
+std::string colonna(std::string s, size_t larghezza) {
+  // Widths count characters, not the bytes of UTF-8.
+  size_t caratteri = 0;
+  for (unsigned char c : s) caratteri += (c & 0xC0) != 0x80;
+  if (caratteri < larghezza) s.append(larghezza - caratteri, ' ');
+  return s;
+}
+
+void stampa_testo(const modello& m, const orario_marcia& o, std::ostream& out) {
+  out << "Earliest run of " << cp1252_a_utf8(m.nome_scenario) << " " << cp1252_a_utf8(m.codice_treno) << ", "
+      << con_quali_prestazioni(o.dati) << "\n\n";
+  out << colonna("km", 9) << colonna("station", 24) << colonna("arrives", 10) << colonna("departs", 10)
+      << colonna("earliest", 10) << colonna("earliest", 10) << colonna("margin", 9) << "running\n";
+  out << colonna("", 9) << colonna("", 24) << colonna("", 10) << colonna("", 10) << colonna("arrival", 10)
+      << colonna("departure", 10) << colonna("", 9) << "time\n";
+  for (size_t k = 0; k < o.stazioni.size(); ++k) {
+    const tempi_stazione& s = o.stazioni[k];
+    std::string km = chilometro_progressive(m, s.stazione->posizione);
+    out << colonna(km, 9) << colonna(cp1252_a_utf8(s.stazione->nome), 24);
+    if (!s.ferma) {
+      out << colonna(s.partenza_prevista ? ora_del_giorno(*s.partenza_prevista) : "", 10) << colonna("", 10)
+          << colonna("passes " + ora_del_giorno(s.arrivo_minimo), 20);
+    } else {
+      out << colonna(s.arrivo_previsto && k > 0 ? ora_del_giorno(*s.arrivo_previsto) : "", 10)
+          << colonna(s.partenza_prevista && k + 1 < o.stazioni.size() ? ora_del_giorno(*s.partenza_prevista) : "", 10)
+          << colonna(k > 0 ? ora_del_giorno(s.arrivo_minimo) : "", 10)
+          << colonna(k + 1 < o.stazioni.size() ? ora_del_giorno(s.partenza_minima) : "", 10);
+    }
+    out << colonna(margine(s.margine), 9) << (k > 0 ? durata(s.percorrenza) : "") << "\n";
+  }
+  out << "\nrunning from the first departure to the last arrival: " << durata(o.totale) << " (min:s)\n";
+}
+
+std::string csv_campo(const std::string& s) {
+  if (s.find_first_of(",\"\n") == std::string::npos) return s;
+  std::string q = "\"";
+  for (char c : s) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return q + "\"";
+}
+
+std::string testo_csv(const modello& m, const orario_marcia& o) {
+  std::string s =
+      "km,station,position_m,stop_s,scheduled_arrival,scheduled_departure,earliest_arrival,earliest_departure,"
+      "margin_s,running_s,passes\n";
+  for (const tempi_stazione& t : o.stazioni) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.1f", t.percorrenza);
+    s += csv_campo(chilometro_progressive(m, t.stazione->posizione)) + "," + csv_campo(cp1252_a_utf8(t.stazione->nome)) +
+         "," + std::to_string(t.stazione->posizione) + "," + std::to_string(t.stazione->sosta) + "," +
+         (t.arrivo_previsto ? ora_del_giorno(*t.arrivo_previsto) : "") + "," +
+         (t.partenza_prevista ? ora_del_giorno(*t.partenza_prevista) : "") + "," + ora_del_giorno(t.arrivo_minimo) +
+         "," + ora_del_giorno(t.partenza_minima) + "," +
+         (t.margine ? std::to_string(std::llround(*t.margine)) : "") + "," + b + "," + (t.ferma ? "no" : "yes") + "\n";
+  }
+  return s;
+}
+
+const char* nome_moto(moto m) {
+  switch (m) {
+    case moto::fermo: return "standing";
+    case moto::accelera: return "accelerating";
+    case moto::costante: return "holding";
+    case moto::frena: return "braking";
+    default: return "slowing";
+  }
+}
+
+int esegui_timing(const opzioni_timing& o, std::ostream& out, std::ostream& err) {
+  if (o.testi.size() != 2) {
+    return uso(err, o.testi.size() < 2 ? "a line text and a train text are needed"
+                                       : "only a line text and a train text are timed");
+  }
+  if (o.passo < 1) return uso(err, "--step takes a whole number of metres, 1 or more");
+  richiesta_compilazione r;
+  r.percorso_linea = o.testi[0];
+  r.percorso_treno = o.testi[1];
+  if (o.con_scenario) r.scenario = o.scenario;
+  if (o.con_codice) r.codice_treno = o.codice;
+  if (!o.dati_treno.empty()) r.percorso_dati_treno = o.dati_treno;
+  const std::optional<codifica_richiesta> k = codifica_da_nome(o.codifica);
+  if (!k) return uso(err, "unknown encoding '" + o.codifica + "' (auto, windows-1252 or utf-8)");
+  r.codifica = *k;
+
+  compilazione_autore c;
+  if (const std::optional<rifiuto_compilazione> no = prepara_compilazione(r, c)) {
+    if (no->uso) return uso(err, no->messaggio);
+    err << (no->con_luogo ? "" : "scenario timing: ") << no->messaggio << "\n";
+    return 2;
+  }
+  std::string perche;
+  if (!esegui_compilazione(c, 0, perche)) {
+    err << "scenario timing: the compile failed after reading the texts: " << perche << "\n";
+    return 2;
+  }
+  if (con_errore(c)) {
+    stampa_diagnostiche(c, err);
+    err << "scenario timing: the compile recorded an error, so the run is not timed\n";
+    return 2;
+  }
+  const std::optional<linea_marcia> l = linea_della_compilazione(c.m, c.traccia);
+  orario_marcia orario;
+  if (!l) {
+    err << "scenario timing: the compile left no line to run on\n";
+    return 2;
+  }
+  if (auto no = calcola_orario(*l, c.dati, orario)) {
+    err << "scenario timing: " << *no << "\n";
+    return 2;
+  }
+  if (!o.csv.empty()) {
+    std::ofstream f(percorso_utf8(o.csv), std::ios::binary | std::ios::trunc);
+    f << testo_csv(c.m, orario);
+    if (!f.flush()) {
+      err << "scenario timing: cannot write " << o.csv << "\n";
+      return 2;
+    }
+  }
+  if (o.json) {
+    out << orario_json(c.m, orario, o.passo);
+  } else {
+    stampa_testo(c.m, orario, out);
+  }
+  for (const tempi_stazione& s : orario.stazioni) {
+    if (s.margine && *s.margine < -0.5) return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string chilometro_progressive(const modello& m, int64_t p) {
+  const punto* scelto = nullptr;
+  for (int k : {progressiva_tre, progressiva_due, progressiva_uno}) {
+    const punto& q = m.punti[static_cast<size_t>(k)];
+    if (q.fine == 0 && q.inizio == 0) continue;
+    if (q.inizio <= p && (!scelto || q.inizio > scelto->inizio)) scelto = &q;
+  }
+  const int64_t metri =
+      scelto ? static_cast<int64_t>(scelto->fine) - (scelto->posizione == 1 ? 100 : 0) - (p - scelto->inizio) : p;
+  char b[40];
+  std::snprintf(b, sizeof b, "%s%lld.%03lld", metri < 0 ? "-" : "", std::llabs(metri) / 1000,
+                std::llabs(metri) % 1000);
+  return b;
+}
+
+std::string orario_json(const modello& m, const orario_marcia& o, int64_t passo) {
+  json j;
+  const prestazioni& p = o.dati.p;
+  j["performance"] = {{"from_file", o.dati.da_file},
+                      {"file", o.dati.da_file ? json(o.dati.percorso) : json(nullptr)},
+                      {"massa_t", p.massa_t},
+                      {"lunghezza_m", p.lunghezza_m},
+                      {"velocita_max_kmh", p.velocita_max_kmh},
+                      {"accelerazione_max_ms2", p.accelerazione_max_ms2},
+                      {"sforzo_max_kn", p.sforzo_max_kn},
+                      {"potenza_kw", p.potenza_kw},
+                      {"resistenza_n_per_t", p.resistenza_n_per_t},
+                      {"decelerazione_ms2", p.decelerazione_ms2}};
+  json stazioni = json::array();
+  for (const tempi_stazione& s : o.stazioni) {
+    json x;
+    x["name"] = cp1252_a_utf8(s.stazione->nome);
+    x["position_m"] = s.stazione->posizione;
+    x["km"] = chilometro_progressive(m, s.stazione->posizione);
+    x["stop_s"] = s.stazione->sosta;
+    x["scheduled_s"] = s.stazione->orario ? json(*s.stazione->orario) : json(nullptr);
+    x["earliest_arrival_s"] = s.arrivo_minimo;
+    x["earliest_departure_s"] = s.partenza_minima;
+    x["margin_s"] = s.margine ? json(*s.margine) : json(nullptr);
+    x["running_s"] = s.percorrenza;
+    x["passes"] = !s.ferma;
+    stazioni.push_back(std::move(x));
+  }
+  j["stations"] = std::move(stazioni);
+  json profilo = json::array();
+  const corsa& c = o.c;
+  auto punto = [&](size_t i, moto mo) {
+    profilo.push_back({{"position_m", c.inizio + static_cast<int64_t>(i)},
+                       {"speed_kmh", std::round(c.velocita[i] * 3.6 * 100) / 100},
+                       {"time_s", std::round(o.ora_metro[i] * 100) / 100},
+                       {"ceiling_kmh", std::round(c.soffitto[i] * 3.6 * 100) / 100},
+                       {"motion", nome_moto(mo)}});
+  };
+  moto prima = moto::fermo;
+  for (size_t i = 0; i < c.velocita.size(); ++i) {
+    const moto mo = c.moto_a(i);
+    const bool cambio = i == 0 || mo != prima || i + 1 == c.velocita.size();
+    if (cambio || (c.inizio + static_cast<int64_t>(i)) % passo == 0) punto(i, mo);
+    prima = mo;
+  }
+  j["profile"] = std::move(profilo);
+  j["total_s"] = o.totale;
+  return testo_json(j) + "\n";
+}
+
+esecuzione_comando definisci_timing(CLI::App& sub, flussi io) {
+  auto o = std::make_shared<opzioni_timing>();
+  sub.description(
+      "Compiles a line text and a train text in memory and runs the train over the\n"
+      "line: the speed limits, slowdowns and gradients against the train's traction\n"
+      "and braking. Prints, for each station, the scheduled and the earliest times,\n"
+      "the margin and the running time from the station before.");
+  sub.add_option("texts", o->testi, "the line text, then the train text")->type_name("LINE_TEXT TRAIN_TEXT");
+  const opzioni_nomi nomi = definisci_nomi_e_codifica(sub, o->scenario, o->codice, o->codifica);
+  sub.add_option("--train-data", o->dati_treno, "the train's figures; else NAME_CODE.toml beside")
+      ->type_name("FILE");
+  sub.add_flag("--json", o->json, "print stations, speed profile and total as JSON");
+  sub.add_option("--csv", o->csv, "also write the stations' table as CSV to FILE")->type_name("FILE");
+  sub.add_option("--step", o->passo, "metres between the JSON profile's points (50)")->type_name("N");
+  sub.footer(
+      "exit status:\n"
+      "  0  every station reached by its scheduled arrival\n"
+      "  1  a station reached after its scheduled arrival (a negative margin)\n"
+      "  2  usage error, a text or data file that cannot be read, or nothing to time\n");
+  return [o, io, nomi] {
+    o->con_scenario = nomi.scenario->count() > 0;
+    o->con_codice = nomi.codice->count() > 0;
+    return esegui_timing(*o, io.out, io.err);
+  };
+}
+
+const voce_comando voce_timing = {"timing", "run the train over the line: earliest times and margins",
+                                  "timing LINE_TEXT TRAIN_TEXT [--json] [--csv FILE] [options]", definisci_timing};

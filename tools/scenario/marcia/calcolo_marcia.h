@@ -1,0 +1,58 @@
+#ifndef SCENARIO_TOOLS_MARCIA_CALCOLO_MARCIA_H
+#define SCENARIO_TOOLS_MARCIA_CALCOLO_MARCIA_H
+
+// The running of the train over the line, metre by metre: the ceiling (the
+// speed limits, the slowdowns and the train's top speed, with a higher limit
+// holding only once the tail has passed its start), the braking curves back
+// from every drop of the ceiling and every stop, the traction curve forward,
+// and the times integrated from them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scenario/marcia/linea_marcia.h"
+#include "scenario/marcia/prestazioni.h"
+
+constexpr double gravita = 9.81;  // m/s²
+
+// What the speed at a metre is bound by.
+enum class moto : uint8_t { fermo, accelera, costante, frena, rallenta };
+
+struct corsa {
+  int64_t inizio = 0;  // the head's position at metre 0 of the arrays
+  std::vector<float> velocita;  // m/s at each metre from inizio
+  std::vector<float> soffitto;  // the ceiling, m/s
+  std::vector<float> frenata;   // the braking curves' speed, m/s (the ceiling where none is lower)
+  std::vector<double> tempo;    // running time from the start, s (stops not counted)
+  std::vector<int64_t> fermate; // head positions where the train stands, along the line
+
+  int64_t fine() const { return inizio + static_cast<int64_t>(velocita.size()) - 1; }
+  size_t indice(int64_t p) const { return static_cast<size_t>(p - inizio); }
+  // The time, running only, from metre a to metre b.
+  double tra(int64_t a, int64_t b) const { return tempo[indice(b)] - tempo[indice(a)]; }
+  moto moto_a(size_t i) const;
+};
+
+// The line reduced to what the integration reads, metre by metre.
+struct tratta_marcia {
+  int64_t inizio = 0, fine = 0;    // head positions of the run's first and last metre
+  std::vector<int64_t> fermate;    // where the train stands, inizio and fine among them, ascending
+};
+
+// The head's limit at metre p, km/h: the lowest of the cell's limit, the
+// slowdowns in force there and the top speed; 0 where the cell has none.
+std::vector<float> limiti_di_testa(const linea_marcia& l, const prestazioni& p, int64_t da, int64_t a);
+
+// Runs the train from `t.inizio` to `t.fine`, standing at each stop.
+// Returns why it cannot, with the position: a metre without a speed limit,
+// or a climb the train cannot keep moving on.
+std::optional<std::string> calcola_corsa(const linea_marcia& l, const prestazioni& p, const tratta_marcia& t,
+                                         corsa& c);
+
+// The net acceleration (m/s²) of the traction at v (m/s) on gradient i (per
+// mille): min(accelerazione_max, F(v)/m) − r(v)/m − g·i/1000.
+double accelerazione(const prestazioni& p, double v, double i);
+
+#endif
