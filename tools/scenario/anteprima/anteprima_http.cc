@@ -281,6 +281,46 @@ class sessione : public std::enable_shared_from_this<sessione> {
 
 }  // namespace
 
+namespace {
+
+// The answer to a connection past the limit, written; then what the client
+// still sends is read and dropped for a moment, so that closing does not
+// reset the answer away before the client reads it.
+class rifiuto_occupato : public std::enable_shared_from_this<rifiuto_occupato> {
+ public:
+  rifiuto_occupato(tcp::socket&& s, server_anteprima::stato& st) : c_(std::move(s)), s_(st) {}
+  ~rifiuto_occupato() {
+    beast::error_code e;
+    c_.socket().close(e);
+    --s_.rifiuti_in_corso;
+  }
+
+  void inizia(const std::string& risposta) {
+    c_.expires_after(std::chrono::milliseconds(500));
+    auto io = shared_from_this();
+    asio::async_write(c_, asio::buffer(risposta), [io](beast::error_code ec, size_t) {
+      if (ec) return;
+      beast::error_code e;
+      io->c_.socket().shutdown(tcp::socket::shutdown_send, e);
+      io->scarta();
+    });
+  }
+
+ private:
+  void scarta() {
+    auto io = shared_from_this();
+    c_.async_read_some(asio::buffer(scarto_), [io](beast::error_code ec, size_t) {
+      if (!ec) io->scarta();
+    });
+  }
+
+  beast::tcp_stream c_;
+  server_anteprima::stato& s_;
+  char scarto_[512];
+};
+
+}  // namespace
+
 void server_anteprima::stato::accetta() {
   accettore.async_accept(asio::make_strand(io), [this](beast::error_code ec, tcp::socket s) {
     if (fermato || !accettore.is_open()) return;
@@ -320,34 +360,7 @@ void server_anteprima::stato::rifiuta_occupato(tcp::socket s) {
       "Cache-Control: no-store\r\nRetry-After: 1\r\nConnection: close\r\nContent-Length: " +
       std::to_string(corpo.size()) + "\r\n\r\n" + corpo;
   ++rifiuti_in_corso;
-  struct rifiuto {
-    beast::tcp_stream c;
-    char scarto[512];
-  };
-  auto r = std::make_shared<rifiuto>(rifiuto{beast::tcp_stream(std::move(s)), {}});
-  r->c.expires_after(std::chrono::milliseconds(500));
-  auto fine = [this, r] {
-    beast::error_code e;
-    r->c.socket().close(e);
-    --rifiuti_in_corso;
-  };
-  asio::async_write(r->c, asio::buffer(risposta), [r, fine](beast::error_code ec, size_t) {
-    if (ec) return fine();
-    beast::error_code e;
-    r->c.socket().shutdown(tcp::socket::shutdown_send, e);
-    auto scarta = std::make_shared<std::function<void()>>();
-    *scarta = [r, fine, scarta] {
-      r->c.async_read_some(asio::buffer(r->scarto), [fine, scarta](beast::error_code ec, size_t) {
-        if (ec) {
-          fine();
-          *scarta = nullptr;
-          return;
-        }
-        (*scarta)();
-      });
-    };
-    (*scarta)();
-  });
+  std::make_shared<rifiuto_occupato>(std::move(s), *this)->inizia(risposta);
 }
 
 server_anteprima::server_anteprima(opzioni_server_anteprima o, sorgenti_anteprima s) : s_(std::make_shared<stato>()) {

@@ -75,7 +75,7 @@ causa causa_del_tratto(const linea_marcia& l, const orario_marcia& o, int64_t a,
       if (p.posizione <= salita) record = p.record;
     }
     return {"the climb from " + std::to_string(salita) + " m, where the traction cannot hold the speed limit", record,
-            valore::gradiente};
+            indice_del_valore("pendenza", "pendenza")};
   }
   if (c.moto_a(c.indice(b)) == moto::frena) {
     return {"the drop of the speed limit at " + std::to_string(b + 1) + " m: braking to it", nessuno, 0};
@@ -190,7 +190,7 @@ size_t avvisi_contati(const std::vector<messaggio_avviso>& avvisi, bool da_file)
 
 std::vector<messaggio_avviso> avvisi_della_marcia(const modello& m, const diagnostica& d, const testo_autore& linea,
                                                   const testo_autore& treno, const dati_treno& dati) {
-  analisi_avvisi a{m, d, linea, treno, {}, {}};
+  analisi_avvisi a{m, d, linea, treno, {}};
   const std::optional<linea_marcia> l = linea_della_compilazione(m, d);
   if (!l) return {};
   avvisi_frenata(a, *l, dati);

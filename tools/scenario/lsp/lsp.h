@@ -10,8 +10,8 @@
 // editor gets the messages of `check` on every change of a line text or a
 // train text, hovers on fields, the texts' outline, keywords to complete and
 // quick fixes. It never writes a file. Exit status: 0 after a shutdown
-// request then exit (or the end of input), 1 without a shutdown, 2 on a
-// usage error.
+// request then exit (or the end of input), 1 without a shutdown or when the
+// next message cannot be found after a malformed header, 2 on a usage error.
 esecuzione_comando definisci_lsp(CLI::App& sub, flussi io);
 
 // Its row of the command table: name, summary, usage line, definition.
