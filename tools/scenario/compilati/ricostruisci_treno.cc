@@ -197,7 +197,7 @@ std::vector<int64_t> avvisi_dei_segnali(const std::vector<cella>& c, const std::
   }
   std::vector<int64_t> r(quanti);
   for (size_t i = 0; i < quanti; ++i) {
-    if (!w[i]) w[i] = migliore(i, [&](int64_t j, size_t i) { return !di_stazione(j) && !spiegato_da_altri(j, i); });
+    if (!w[i]) w[i] = migliore(i, [&](int64_t j, size_t chi) { return !di_stazione(j) && !spiegato_da_altri(j, chi); });
     r[i] = w[i] ? *w[i] : ((s[i].second.valore_4 % 10) + 10) % 10;
   }
   return r;

@@ -91,6 +91,10 @@ struct scelte_ricostruzione {
 
 testo_ricostruito testo_linea_di(const scenario_binario& s, std::vector<std::string>& dubbi);
 
+// The mountain stretches that give the mountain field and the fills of the
+// cells; `dubbi` says when they are more than a text may hold.
+std::vector<record_ricostruito> montagne_di(const std::vector<cella>& c, std::vector<std::string>& dubbi);
+
 // The records of a profile that fills one byte of every cell (gradient,
 // speed, adhesion): one record per run of equal bytes over the cells the fill
 // reaches, 0 to numero_celle - 3, the first at 0. When the last three cells
