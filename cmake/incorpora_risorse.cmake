@@ -2,7 +2,7 @@
 # FILE (names apart by commas), each as an array of its bytes, so no text in them needs
 # quoting. Run at build time: a change in a file rebuilds the tool.
 set(testo "// Generated from tools/scenario/anteprima by cmake/incorpora_risorse.cmake.\n")
-string(APPEND testo "#include \"scenario/anteprima/risorse_anteprima.h\"\n\nnamespace {\n")
+string(APPEND testo "#include \"scenario/anteprima/anteprima_risorse.h\"\n\nnamespace {\n")
 string(REPLACE "," ";" FILE "${FILE}")
 set(voci "")
 set(i 0)

@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 
-#include "format/codifiche.h"
+#include "formato/codifiche.h"
 #include "line/piazzamento_linea.h"
 #include "line/progressive.h"
 #include "model/conversioni.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "format/codifiche.h"
+#include "formato/codifiche.h"
 #include "model/conversioni.h"
 
 void memo_montagna(modello& m, int32_t& inizio, int32_t& fine, int32_t& tipo) {

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "format/codifiche.h"
+#include "formato/codifiche.h"
 #include "model/conversioni.h"
 #include "model/errore_esecuzione.h"
 #include "text/lettura_sorgente.h"

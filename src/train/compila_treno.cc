@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "format/codifiche.h"
+#include "formato/codifiche.h"
 #include "model/conversioni.h"
 #include "model/errore_esecuzione.h"
 #include "model/nomi_file.h"

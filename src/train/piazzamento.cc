@@ -1,6 +1,6 @@
 #include "train/piazzamento.h"
 
-#include "format/codifiche.h"
+#include "formato/codifiche.h"
 #include "model/conversioni.h"
 
 namespace {

@@ -1,4 +1,5 @@
 // `scenario timing` and the warnings of the run in `check`, on the built-in
+#include "scenario/comandi/comandi.h"
 // texts and small edits of them.
 #include <gtest/gtest.h>
 

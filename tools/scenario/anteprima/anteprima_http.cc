@@ -18,7 +18,7 @@
 #include <set>
 #include <thread>
 
-#include "scenario/anteprima/risorse_anteprima.h"
+#include "scenario/anteprima/anteprima_risorse.h"
 #include "scenario/base/risorse_sistema.h"
 
 namespace asio = boost::asio;

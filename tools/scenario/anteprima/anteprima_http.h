@@ -31,7 +31,7 @@
 #include <memory>
 #include <string>
 
-#include "scenario/anteprima/risposte_anteprima.h"
+#include "scenario/anteprima/anteprima_risposte.h"
 
 class server_anteprima {
  public:

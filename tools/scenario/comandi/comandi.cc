@@ -16,7 +16,7 @@
 #include "scenario/compilazione/comando_timing.h"
 #include "scenario/mappa/mappa.h"
 #include "scenario/osserva/osserva.h"
-#include "scenario/anteprima/servi.h"
+#include "scenario/anteprima/anteprima.h"
 #include "scenario/riferimento/spiega.h"
 #include "scenario/compilazione/verifica.h"
 #include "versione.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/codici_gara.h"
-#include "format/codifiche.h"
+#include "formato/codifiche.h"
 #include "scenario/base/formato.h"
 #include "text/archivio.h"
 #include "text/codifica.h"

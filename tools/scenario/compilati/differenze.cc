@@ -8,7 +8,7 @@
 #include <map>
 #include <memory>
 
-#include "format/codifiche.h"
+#include "formato/codifiche.h"
 #include "scenario/compilati/decodifica.h"
 #include "scenario/base/formato.h"
 #include "scenario/base/json.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "scenario/compilati/esame_file.h"
-#include "scenario/compilati/stampa_esame.h"
+#include "scenario/compilati/ispeziona_file.h"
+#include "scenario/compilati/ispeziona_stampa.h"
 
 namespace {
 

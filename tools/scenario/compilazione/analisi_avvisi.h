@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "format/schema.h"
+#include "formato/schema.h"
 #include "model/diagnostica.h"
 #include "model/modello.h"
 #include "scenario/compilazione/rapporto.h"

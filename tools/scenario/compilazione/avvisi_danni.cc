@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "format/codifiche.h"
-#include "format/schema.h"
+#include "formato/codifiche.h"
+#include "formato/schema.h"
 #include "scenario/compilazione/analisi_avvisi.h"
 #include "scenario/base/parole_autore.h"
 #include "text/codifica.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "format/codifiche.h"
+#include "formato/codifiche.h"
 #include "scenario/mappa/etichette.h"
 #include "scenario/base/formato.h"
 #include "scenario/mappa/piano_mappa.h"

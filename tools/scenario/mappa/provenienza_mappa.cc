@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "format/codifiche.h"
+#include "formato/codifiche.h"
 #include "text/codifica.h"
 
 namespace {

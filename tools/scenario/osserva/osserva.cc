@@ -13,7 +13,7 @@
 #include "scenario/base/formato.h"
 #include "scenario/mappa/mappa.h"
 #include "scenario/base/percorsi.h"
-#include "scenario/osserva/sorveglianza.h"
+#include "scenario/osserva/osserva_file.h"
 #include "text/archivio.h"
 #include "text/codifica.h"
 #include "text/codifica_sorgente.h"

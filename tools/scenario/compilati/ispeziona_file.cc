@@ -1,4 +1,4 @@
-#include "scenario/compilati/esame_file.h"
+#include "scenario/compilati/ispeziona_file.h"
 
 #include "core/codici_gara.h"
 #include "scenario/base/formato.h"

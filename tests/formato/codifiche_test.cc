@@ -7,8 +7,8 @@
 #include <iterator>
 #include <string>
 
-#include "format/codifiche.h"
-#include "format/schema.h"
+#include "formato/codifiche.h"
+#include "formato/schema.h"
 #include "model/errore_esecuzione.h"
 
 namespace {

@@ -12,7 +12,7 @@
 //
 // The files are followed by their paths: a folder removed and made again
 // (a checkout, an unzip, a sync), or replaced by a rename, is watched anew,
-// and a folder moved away is watched no longer (notifiche_piattaforma.h).
+// and a folder moved away is watched no longer (osserva_notifiche.h).
 //
 // Change notification comes from the platform (inotify on Linux,
 // ReadDirectoryChangesW on Windows); where there is none, a small polling

@@ -1,4 +1,5 @@
 // The preview server at its limits: malformed and unusual requests, the
+#include "scenario/comandi/comandi.h"
 // number of connections, and a process out of file descriptors.
 #include "tools/aiuti_anteprima.h"
 

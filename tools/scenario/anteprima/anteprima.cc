@@ -1,4 +1,4 @@
-#include "scenario/anteprima/servi.h"
+#include "scenario/anteprima/anteprima.h"
 
 #include <atomic>
 #include <filesystem>
@@ -8,8 +8,8 @@
 #include "scenario/anteprima/anteprima_http.h"
 #include "scenario/osserva/osserva.h"
 #include "scenario/base/percorsi.h"
-#include "scenario/osserva/sorveglianza.h"
-#include "scenario/anteprima/stato_anteprima.h"
+#include "scenario/osserva/osserva_file.h"
+#include "scenario/anteprima/anteprima_stato.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -7,7 +7,7 @@
 
 #include <ostream>
 
-#include "scenario/compilati/esame_file.h"
+#include "scenario/compilati/ispeziona_file.h"
 #include "scenario/base/json.h"
 
 void stampa_testo(const esame_file& e, std::ostream& out);

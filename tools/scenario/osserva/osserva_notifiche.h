@@ -1,7 +1,7 @@
 #ifndef SCENARIO_TOOLS_NOTIFICHE_PIATTAFORMA_H
 #define SCENARIO_TOOLS_NOTIFICHE_PIATTAFORMA_H
 
-// The platform's change notification for the watch loop (sorveglianza.h),
+// The platform's change notification for the watch loop (osserva_file.h),
 // one file pair per platform: inotify (notifiche_posix.cc) and
 // ReadDirectoryChangesW (notifiche_win32.cc).
 //
@@ -18,7 +18,7 @@
 #include <set>
 #include <vector>
 
-#include "scenario/osserva/sorveglianza.h"
+#include "scenario/osserva/osserva_file.h"
 
 // A folder and the names of the watched files in it, by absolute path.
 std::map<std::filesystem::path, std::set<std::filesystem::path>> cartelle_dei_file(

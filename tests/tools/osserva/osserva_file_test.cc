@@ -1,4 +1,4 @@
-#include "scenario/osserva/sorveglianza.h"
+#include "scenario/osserva/osserva_file.h"
 
 #include <gtest/gtest.h>
 

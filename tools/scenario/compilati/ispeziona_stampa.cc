@@ -1,7 +1,7 @@
-#include "scenario/compilati/stampa_esame.h"
+#include "scenario/compilati/ispeziona_stampa.h"
 
 #include "core/codici_gara.h"
-#include "format/codifiche.h"
+#include "formato/codifiche.h"
 #include "scenario/base/formato.h"
 #include "text/codifica.h"
 

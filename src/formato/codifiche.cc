@@ -1,4 +1,4 @@
-#include "format/codifiche.h"
+#include "formato/codifiche.h"
 
 #include "model/conversioni.h"
 

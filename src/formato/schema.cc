@@ -1,4 +1,4 @@
-#include "format/schema.h"
+#include "formato/schema.h"
 
 #include <climits>
 

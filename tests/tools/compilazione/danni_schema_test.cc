@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "format/codifiche.h"
-#include "format/schema.h"
+#include "formato/codifiche.h"
+#include "formato/schema.h"
 #include "scenario/compilazione/compilazione_autore.h"
 #include "tools/aiuti_prova.h"
 

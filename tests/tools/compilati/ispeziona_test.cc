@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "scenario/compilati/esame_file.h"
-#include "scenario/compilati/stampa_esame.h"
+#include "scenario/compilati/ispeziona_file.h"
+#include "scenario/compilati/ispeziona_stampa.h"
 #include "tools/json_prova.h"
 #include "tools/file_di_prova.h"
 

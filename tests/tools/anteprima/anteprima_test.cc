@@ -19,7 +19,7 @@
 #include "scenario/compilazione/compilazione_autore.h"
 #include "scenario/mappa/disegno_mappa.h"
 #include "scenario/mappa/provenienza_mappa.h"
-#include "scenario/anteprima/stato_anteprima.h"
+#include "scenario/anteprima/anteprima_stato.h"
 #include "tools/aiuti_anteprima.h"
 #include "tools/aiuti_prova.h"
 

@@ -1,4 +1,4 @@
-#include "scenario/osserva/sorveglianza.h"
+#include "scenario/osserva/osserva_file.h"
 
 #include <algorithm>
 #include <map>
@@ -7,7 +7,7 @@
 #include <system_error>
 #include <thread>
 
-#include "scenario/osserva/notifiche_piattaforma.h"
+#include "scenario/osserva/osserva_notifiche.h"
 
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;

@@ -1,9 +1,9 @@
-#include "scenario/anteprima/risposte_anteprima.h"
+#include "scenario/anteprima/anteprima_risposte.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "scenario/anteprima/risorse_anteprima.h"
+#include "scenario/anteprima/anteprima_risorse.h"
 
 bool uguali_senza_maiuscole(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

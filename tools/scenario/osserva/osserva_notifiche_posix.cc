@@ -1,7 +1,7 @@
 // inotify, on Linux; other systems get the polling fallback.
 #ifndef _WIN32
 
-#include "scenario/osserva/notifiche_piattaforma.h"
+#include "scenario/osserva/osserva_notifiche.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "scenario/anteprima/stato_anteprima.h"
+#include "scenario/anteprima/anteprima_stato.h"
 
 #include <charconv>
 #include <ctime>

@@ -1,7 +1,7 @@
 // ReadDirectoryChangesW, on Windows.
 #ifdef _WIN32
 
-#include "scenario/osserva/notifiche_piattaforma.h"
+#include "scenario/osserva/osserva_notifiche.h"
 
 #include <windows.h>
 
