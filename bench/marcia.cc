@@ -42,20 +42,22 @@ void BM_marcia(benchmark::State& state) {
   dati_treno dati;
   dati.vetture = m.punti[punto_treno].posizione;
   dati.p = prestazioni_regionali(dati.vetture, m.punti[punto_treno].inizio);
-  int64_t metri = 0;
+  double metri = 0, secondi_tot = 0;
   for (auto _ : state) {
+    const auto inizio = orologio::now();
     const auto l = linea_della_compilazione(m, d);
     orario_marcia o;
     if (!l) fallisce("no line to run on");
     if (auto perche = calcola_orario(*l, dati, o)) fallisce(*perche);
-    metri = static_cast<int64_t>(o.c.velocita.size());
     benchmark::DoNotOptimize(o.totale);
+    const double s = secondi(inizio, orologio::now());
+    state.SetIterationTime(s);
+    secondi_tot += s;
+    metri += static_cast<double>(o.c.velocita.size());
   }
-  state.counters["ns_per_metro"] = benchmark::Counter(static_cast<double>(metri) * 1e-9,
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+  state.counters["ns_per_metro"] = secondi_tot * 1e9 / metri;
 }
-BENCHMARK(BM_marcia)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_marcia)->Arg(0)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The compile of the same texts in memory, line profile included.
 void BM_compilazione_in_memoria(benchmark::State& state) {

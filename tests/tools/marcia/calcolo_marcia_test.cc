@@ -30,7 +30,7 @@ stazione_marcia stazione(int64_t posizione, int64_t sosta, std::optional<int64_t
   s.posizione = posizione;
   s.sosta = sosta;
   s.orario = orario;
-  s.nome = "S" + std::to_string(posizione);
+  s.nome = std::to_string(posizione) + " m";
   return s;
 }
 
@@ -143,7 +143,7 @@ TEST(CalcoloMarcia, TheTrainStandsAtAStopAndPassesAStationWithoutOne) {
   EXPECT_NEAR(*o.stazioni[3].margine, 600 - 2 * tratto - 30, 0.5);
   EXPECT_NEAR(o.totale, 2 * tratto + 30, 0.5);
   // The clock of the run goes on from the stop's departure.
-  EXPECT_NEAR(o.ora_metro[o.c.indice(5001)] - o.stazioni[2].partenza_minima, std::sqrt(2.0), 0.01);
+  EXPECT_NEAR(ore_dei_metri(o)[o.c.indice(5001)] - o.stazioni[2].partenza_minima, std::sqrt(2.0), 0.01);
 
   // A scheduled departure later than the stop needs: the train waits for it.
   l.stazioni[2].orario = 12 * 3600 + 400;

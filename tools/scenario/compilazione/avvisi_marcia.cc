@@ -155,7 +155,7 @@ void avvisi_frenata(analisi_avvisi& a, const linea_marcia& l, const dati_treno& 
     for (const rallentamento_marcia& x : l.rallentamenti) {
       if (&x != &r && x.inizio <= w && w < x.fine) in_forza = std::min(in_forza, static_cast<double>(x.velocita));
     }
-    const std::vector<double> lim = {in_forza};
+    const double lim[] = {in_forza};
     const double da = lim[0] / 3.6, a_ = static_cast<double>(r.velocita) / 3.6;
     if (da <= a_) continue;
     const double serve = (da * da - a_ * a_) / (2 * b);

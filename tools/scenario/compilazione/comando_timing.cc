@@ -214,10 +214,11 @@ std::string orario_json(const modello& m, const orario_marcia& o, int64_t passo)
   j["stations"] = std::move(stazioni);
   json profilo = json::array();
   const corsa& c = o.c;
+  const std::vector<double> ore = ore_dei_metri(o);
   auto punto = [&](size_t i, moto mo) {
     profilo.push_back({{"position_m", c.inizio + static_cast<int64_t>(i)},
                        {"speed_kmh", std::round(c.velocita[i] * 3.6 * 100) / 100},
-                       {"time_s", std::round(o.ora_metro[i] * 100) / 100},
+                       {"time_s", std::round(ore[i] * 100) / 100},
                        {"ceiling_kmh", std::round(c.soffitto[i] * 3.6 * 100) / 100},
                        {"motion", nome_moto(mo)}});
   };

@@ -17,15 +17,20 @@
 
 constexpr double gravita = 9.81;  // m/s²
 
+// A value per metre, made without zeroing (every element is written before
+// it is read): a million metres are written once, not twice.
+template <typename T>
+using serie_metri = std::vector<T, allocatore_piano<T>>;
+
 // What the speed at a metre is bound by.
 enum class moto : uint8_t { fermo, accelera, costante, frena, rallenta };
 
 struct corsa {
   int64_t inizio = 0;  // the head's position at metre 0 of the arrays
-  std::vector<float> velocita;  // m/s at each metre from inizio
-  std::vector<float> soffitto;  // the ceiling, m/s
-  std::vector<float> frenata;   // the braking curves' speed, m/s (the ceiling where none is lower)
-  std::vector<double> tempo;    // running time from the start, s (stops not counted)
+  serie_metri<float> velocita;  // m/s at each metre from inizio
+  serie_metri<float> soffitto;  // the ceiling, m/s
+  serie_metri<float> frenata;   // the braking curves' speed, m/s (the ceiling where none is lower)
+  serie_metri<double> tempo;    // running time from the start, s (stops not counted)
   std::vector<int64_t> fermate; // head positions where the train stands, along the line
 
   int64_t fine() const { return inizio + static_cast<int64_t>(velocita.size()) - 1; }
@@ -43,7 +48,7 @@ struct tratta_marcia {
 
 // The head's limit at metre p, km/h: the lowest of the cell's limit, the
 // slowdowns in force there and the top speed; 0 where the cell has none.
-std::vector<float> limiti_di_testa(const linea_marcia& l, const prestazioni& p, int64_t da, int64_t a);
+serie_metri<float> limiti_di_testa(const linea_marcia& l, const prestazioni& p, int64_t da, int64_t a);
 
 // Runs the train from `t.inizio` to `t.fine`, standing at each stop.
 // Returns why it cannot, with the position: a metre without a speed limit,

@@ -74,13 +74,18 @@ std::optional<std::string> calcola_orario(const linea_marcia& l, const dati_tren
   }
   o.totale = o.stazioni.back().arrivo_minimo - o.partenza;
 
-  o.ora_metro.resize(c.velocita.size());
-  partenza_fermata = o.partenza;
-  fermata = t.inizio;
+  return std::nullopt;
+}
+
+std::vector<double> ore_dei_metri(const orario_marcia& o) {
+  const corsa& c = o.c;
+  std::vector<double> ore(c.velocita.size());
+  double partenza_fermata = o.partenza;
+  int64_t fermata = c.inizio;
   size_t prossima = 1;
-  for (size_t i = 0; i < c.velocita.size(); ++i) {
+  for (size_t i = 0; i < ore.size(); ++i) {
     const int64_t x = c.inizio + static_cast<int64_t>(i);
-    o.ora_metro[i] = partenza_fermata + c.tra(fermata, x);
+    ore[i] = partenza_fermata + c.tra(fermata, x);
     // Past a stop, the clock runs from its earliest departure.
     while (prossima < o.stazioni.size() && o.stazioni[prossima].stazione->posizione <= x) {
       if (o.stazioni[prossima].ferma && o.stazioni[prossima].stazione->posizione == x) {
@@ -90,5 +95,5 @@ std::optional<std::string> calcola_orario(const linea_marcia& l, const dati_tren
       ++prossima;
     }
   }
-  return std::nullopt;
+  return ore;
 }

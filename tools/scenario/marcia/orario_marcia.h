@@ -30,9 +30,10 @@ struct orario_marcia {
   std::vector<tempi_stazione> stazioni;
   double partenza = 0;  // time of day at the start of the run
   double totale = 0;    // from the first departure to the last arrival, s
-  // The time of day of metre i of the run, on the earliest run.
-  std::vector<double> ora_metro;  // filled by calcola_orario
 };
+
+// The time of day at each metre of the earliest run (at a stop, its arrival).
+std::vector<double> ore_dei_metri(const orario_marcia& o);
 
 // Computes the run and the timetable of a line with at least two stations.
 // Returns why it cannot.
