@@ -14,7 +14,7 @@ opzioni_nomi definisci_nomi_e_codifica(CLI::App& sub, std::string& scenario, std
             if (codifica_da_nome(nome)) return "";
             return "unknown encoding '" + nome + "' (auto, windows-1252 or utf-8)";
           },
-          "ENC"));
+          ""));
   return o;
 }
 

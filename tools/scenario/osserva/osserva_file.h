@@ -28,18 +28,8 @@
 #include <vector>
 
 #include "scenario/base/segnali.h"
+#include "scenario/osserva/osserva_notifiche.h"
 
-// Where changes come from: the notifications of the folders of `file`, or
-// the polling fallback.
-class notifiche_cartelle {
- public:
-  virtual ~notifiche_cartelle() = default;
-  // Waits at most `attesa` for a change to one of the files; true when one
-  // came (all changes that came are taken).
-  virtual bool attendi(std::chrono::milliseconds attesa) = 0;
-  // "inotify", "ReadDirectoryChangesW" or "polling".
-  virtual const char* genere() const = 0;
-};
 
 // The platform's notification for the folders of `file`; the polling
 // fallback when the platform has none or refuses it (or `solo_scansione`).

@@ -2,8 +2,8 @@
 #define SCENARIO_TOOLS_NOTIFICHE_PIATTAFORMA_H
 
 // The platform's change notification for the watch loop (osserva_file.h),
-// one file pair per platform: inotify (notifiche_posix.cc) and
-// ReadDirectoryChangesW (notifiche_win32.cc).
+// one file pair per platform: inotify (osserva_notifiche_posix.cc) and
+// ReadDirectoryChangesW (osserva_notifiche_win32.cc).
 //
 // Each folder is followed by its path, not by its identity: a folder removed
 // and made again, or replaced by a rename, is the new folder, and a folder
@@ -18,7 +18,17 @@
 #include <set>
 #include <vector>
 
-#include "scenario/osserva/osserva_file.h"
+// Where changes come from: the notifications of the folders of `file`, or
+// the polling fallback.
+class notifiche_cartelle {
+ public:
+  virtual ~notifiche_cartelle() = default;
+  // Waits at most `attesa` for a change to one of the files; true when one
+  // came (all changes that came are taken).
+  virtual bool attendi(std::chrono::milliseconds attesa) = 0;
+  // "inotify", "ReadDirectoryChangesW" or "polling".
+  virtual const char* genere() const = 0;
+};
 
 // A folder and the names of the watched files in it, by absolute path.
 std::map<std::filesystem::path, std::set<std::filesystem::path>> cartelle_dei_file(
