@@ -142,6 +142,11 @@ double secondi_di_cpu() {
 // the server pauses instead of spinning, and answers once descriptors are
 // back.
 TEST(PreviewLimits, OutOfDescriptorsTheServerWaitsWithoutSpinning) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' runtime needs descriptors of its own: with none left its
+  // checks report objects that are sound. Run natively without them.
+  GTEST_SKIP() << "descriptor exhaustion is checked without the sanitizers";
+#endif
   banco_server b;
   int cliente_fd = -1;
   double cpu = 0;
@@ -170,6 +175,11 @@ TEST(PreviewLimits, OutOfDescriptorsTheServerWaitsWithoutSpinning) {
 // A round that fails for a lack of descriptors says so, and asks to be
 // tried again.
 TEST(PreviewLimits, ARoundOutOfDescriptorsIsToBeTriedAgain) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' runtime needs descriptors of its own: with none left its
+  // checks report objects that are sound. Run natively without them.
+  GTEST_SKIP() << "descriptor exhaustion is checked without the sanitizers";
+#endif
   prova::cartella_temporanea dir;
   ASSERT_EQ(prova::esegui([](const std::vector<std::string>& a, std::ostream& o,
                              std::ostream& e) { return esegui_comando("init", a, o, e); },

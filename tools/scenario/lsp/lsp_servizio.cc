@@ -100,7 +100,8 @@ void ricompila(servizio_lsp& s, const std::string& percorso) {
 }
 
 // Takes a document out as a refused one: no diagnostics stay for it.
-void rifiuta(servizio_lsp& s, const std::string& uri, const std::string& perche) {
+// The uri is a copy: it is often the refused document's own, which goes.
+void rifiuta(servizio_lsp& s, const std::string uri, const std::string& perche) {
   s.rifiutati.insert(uri);
   auto d = s.documenti.find(uri);
   std::string percorso;
