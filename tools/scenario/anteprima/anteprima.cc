@@ -75,8 +75,8 @@ void apri_browser(const std::string& indirizzo, std::ostream& err) {
 
 int esegui_serve(const opzioni_serve& o, std::ostream& out, std::ostream& err) {
   auto uso = [&err](const std::string& perche) { return uso_sbagliato(voce_serve, perche, err); };
-  const std::vector<std::string>& testi = o.giro.testi;
-  if (const std::optional<std::string> perche = testi_del_giro_sbagliati(o.giro, "served")) return uso(*perche);
+  const std::vector<std::string>& testi = o.giro.testi.percorsi;
+  if (const std::optional<std::string> perche = testi_sbagliati(o.giro.testi, "served")) return uso(*perche);
   if (o.porta < 0 || o.porta > 65535) return uso("--port takes 0 to 65535, not " + std::to_string(o.porta));
   if (o.editor.find("{path}") == std::string::npos) return uso("--editor-url must hold {path}");
   impostazioni_watch s;
@@ -143,7 +143,6 @@ int esegui_serve(const opzioni_serve& o, std::ostream& out, std::ostream& err) {
 esecuzione_comando definisci_serve(CLI::App& sub, flussi io) {
   auto o = std::make_shared<opzioni_serve>();
   sub.description(descrizione_serve);
-  sub.add_option("texts", o->giro.testi, "the line text, then the train text")->type_name("LINE_TEXT TRAIN_TEXT");
   CLI::Option* uscita =
       sub.add_option("-o,--output", o->uscita, "the folder to write the binary files into")->type_name("OUTDIR");
   sub.add_option("--port", o->porta, "the port (0: any free one, printed)")

@@ -10,17 +10,17 @@
 #include "scenario/compilazione/compilazione_autore.h"
 #include "scenario/base/json.h"
 #include "scenario/compilazione/avvisi_marcia.h"
+#include "scenario/compilazione/opzioni_testi.h"
 #include "scenario/base/percorsi.h"
 #include "text/codifica.h"
 
 namespace {
 
 struct opzioni_timing {
-  std::vector<std::string> testi;
-  std::string scenario, codice, codifica = "auto", dati_treno, csv;
+  opzioni_testi testi;
+  std::string csv;
   bool json = false;
   int64_t passo = 50;
-  bool con_scenario = false, con_codice = false;
 };
 
 int uso(std::ostream& err, const std::string& perche) { return uso_sbagliato(voce_timing, perche, err); }
@@ -106,20 +106,10 @@ const char* nome_moto(moto m) {
 }
 
 int esegui_timing(const opzioni_timing& o, std::ostream& out, std::ostream& err) {
-  if (o.testi.size() != 2) {
-    return uso(err, o.testi.size() < 2 ? "a line text and a train text are needed"
-                                       : "only a line text and a train text are timed");
-  }
+  if (auto no = testi_sbagliati(o.testi, "timed")) return uso(err, *no);
   if (o.passo < 1) return uso(err, "--step takes a whole number of metres, 1 or more");
   richiesta_compilazione r;
-  r.percorso_linea = o.testi[0];
-  r.percorso_treno = o.testi[1];
-  if (o.con_scenario) r.scenario = o.scenario;
-  if (o.con_codice) r.codice_treno = o.codice;
-  if (!o.dati_treno.empty()) r.percorso_dati_treno = o.dati_treno;
-  const std::optional<codifica_richiesta> k = codifica_da_nome(o.codifica);
-  if (!k) return uso(err, "unknown encoding '" + o.codifica + "' (auto, windows-1252 or utf-8)");
-  r.codifica = *k;
+  if (auto no = richiesta_dei_testi(o.testi, "timed", r)) return uso(err, *no);
 
   compilazione_autore c;
   if (const std::optional<rifiuto_compilazione> no = prepara_compilazione(r, c)) {
@@ -241,10 +231,7 @@ esecuzione_comando definisci_timing(CLI::App& sub, flussi io) {
       "line: the speed limits, slowdowns and gradients against the train's traction\n"
       "and braking. Prints, for each station, the scheduled and the earliest times,\n"
       "the margin and the running time from the station before.");
-  sub.add_option("texts", o->testi, "the line text, then the train text")->type_name("LINE_TEXT TRAIN_TEXT");
-  const opzioni_nomi nomi = definisci_nomi_e_codifica(sub, o->scenario, o->codice, o->codifica);
-  sub.add_option("--train-data", o->dati_treno, "the train's figures; else NAME_CODE.toml beside")
-      ->type_name("FILE");
+  definisci_testi(sub, o->testi, true);
   sub.add_flag("--json", o->json, "print stations, speed profile and total as JSON");
   sub.add_option("--csv", o->csv, "also write the stations' table as CSV to FILE")->type_name("FILE");
   sub.add_option("--step", o->passo, "metres between the JSON profile's points (50)")->type_name("N");
@@ -253,11 +240,7 @@ esecuzione_comando definisci_timing(CLI::App& sub, flussi io) {
       "  0  every station reached by its scheduled arrival\n"
       "  1  a station reached after its scheduled arrival (a negative margin)\n"
       "  2  usage error, a text or data file that cannot be read, or nothing to time\n");
-  return [o, io, nomi] {
-    o->con_scenario = nomi.scenario->count() > 0;
-    o->con_codice = nomi.codice->count() > 0;
-    return esegui_timing(*o, io.out, io.err);
-  };
+  return [o, io] { return esegui_timing(*o, io.out, io.err); };
 }
 
 const voce_comando voce_timing = {"timing", "run the train over the line: earliest times and margins",

@@ -9,6 +9,7 @@
 #include "model/nomi_file.h"
 #include "scenario/base/comando.h"
 #include "scenario/compilazione/compilazione_autore.h"
+#include "scenario/compilazione/opzioni_testi.h"
 #include "scenario/compilazione/avvisi_marcia.h"
 #include "scenario/base/percorsi.h"
 #include "text/archivio.h"
@@ -35,17 +36,13 @@ const char* const piede_compile =
 
 // The command line of compile.
 struct opzioni_compile {
-  std::vector<std::string> testi;
+  opzioni_testi testi;
   std::string uscita;
-  std::string scenario;
-  std::string codice;
-  std::string codifica = "auto";
   bool senza_profilo = false;
   bool json = false;
   bool severo = false;
   bool scrivi_con_errore = false;
-  bool con_uscita = false, con_scenario = false, con_codice = false;
-  std::string dati_treno;  // --train-data, empty when not given
+  bool con_uscita = false;
 };
 
 int esegui_compile(const opzioni_compile& o, std::ostream& out, std::ostream& err);
@@ -58,22 +55,17 @@ esecuzione_comando definisci_compile(CLI::App& sub, flussi io) {
       "Compiles a line text and a train text into the binary scenario files, exactly\n"
       "as the builder does, and writes them into OUTDIR (created when missing):\n"
       "NAME_linea.dat (the line profile), NAME_CODE.sim and NAME_CODE.dat.");
-  sub.add_option("texts", o->testi, "the line text, then the train text")->type_name("LINE_TEXT TRAIN_TEXT");
+  definisci_testi(sub, o->testi, true);
   CLI::Option* uscita = sub.add_option("-o,--output", o->uscita, "the folder to write the binary files into")
                             ->type_name("OUTDIR");
-  const opzioni_nomi nomi = definisci_nomi_e_codifica(sub, o->scenario, o->codice, o->codifica);
   sub.add_flag("--no-line-profile", o->senza_profilo, "neither compute nor write the line profile");
-  sub.add_option("--train-data", o->dati_treno, "the train's figures; else NAME_CODE.toml beside")
-      ->type_name("FILE");
   sub.add_flag("--strict", o->severo, "count warnings as errors: exit status 1, no file written");
   sub.add_flag("--write-on-error", o->scrivi_con_errore,
                "write the files even with an error, as the builder does");
   sub.add_flag("--json", o->json, "print the result as one JSON object");
   sub.footer(piede_compile);
-  return [o, io, uscita, nomi] {
+  return [o, io, uscita] {
     o->con_uscita = uscita->count() > 0;
-    o->con_scenario = nomi.scenario->count() > 0;
-    o->con_codice = nomi.codice->count() > 0;
     return esegui_compile(*o, io.out, io.err);
   };
 }
@@ -97,28 +89,15 @@ std::string motivo_trattenuti(const compilazione_autore& c) {
 }
 
 int esegui_compile(const opzioni_compile& o, std::ostream& out, std::ostream& err) {
-  if (o.testi.size() != 2) {
-    return uso(err, o.testi.size() < 2 ? "a line text and a train text are needed"
-                                       : "only a line text and a train text are compiled");
-  }
+  if (auto no = testi_sbagliati(o.testi, "compiled")) return uso(err, *no);
   if (!o.con_uscita) return uso(err, "no output folder given (-o OUTDIR)");
-  auto opzione = [](bool data, const std::string& valore) {
-    return data ? std::optional<std::string>(valore) : std::nullopt;
-  };
   const bool json = o.json;
   const bool severo = o.severo;
   const bool scrivi_con_errore = o.scrivi_con_errore;
 
   richiesta_compilazione r;
-  r.percorso_linea = o.testi[0];
-  r.percorso_treno = o.testi[1];
-  r.scenario = opzione(o.con_scenario, o.scenario);
-  r.codice_treno = opzione(o.con_codice, o.codice);
+  if (auto no = richiesta_dei_testi(o.testi, "compiled", r)) return uso(err, *no);
   r.genera_linea = o.senza_profilo ? 0 : 1;
-  if (!o.dati_treno.empty()) r.percorso_dati_treno = o.dati_treno;
-  const std::optional<codifica_richiesta> k = codifica_da_nome(o.codifica);
-  if (!k) return uso(err, "unknown encoding '" + o.codifica + "' (auto, windows-1252 or utf-8)");
-  r.codifica = *k;
 
   compilazione_autore c;
   if (const std::optional<rifiuto_compilazione> no = prepara_compilazione(r, c)) {

@@ -5,6 +5,7 @@
 
 #include "scenario/compilazione/compilazione_autore.h"
 #include "scenario/compilazione/avvisi_marcia.h"
+#include "scenario/compilazione/opzioni_testi.h"
 
 namespace {
 
@@ -15,33 +16,17 @@ const char* const piede_check =
     "  2  usage error, or a text that cannot be read or converted\n";
 
 struct opzioni_check {
-  std::vector<std::string> testi;
-  std::string scenario;
-  std::string codice;
-  std::string codifica = "auto";
+  opzioni_testi testi;
   bool severo = false;
   bool json = false;
-  bool con_scenario = false, con_codice = false;
-  std::string dati_treno;  // --train-data, empty when not given
 };
 
 int uso(std::ostream& err, const std::string& perche) { return uso_sbagliato(voce_check, perche, err); }
 
 int esegui_check(const opzioni_check& o, std::ostream& out, std::ostream& err) {
-  if (o.testi.size() != 2) {
-    return uso(err, o.testi.size() < 2 ? "a line text and a train text are needed"
-                                       : "only a line text and a train text are checked");
-  }
   richiesta_compilazione r;
-  r.percorso_linea = o.testi[0];
-  r.percorso_treno = o.testi[1];
-  if (o.con_scenario) r.scenario = o.scenario;
-  if (o.con_codice) r.codice_treno = o.codice;
-  if (!o.dati_treno.empty()) r.percorso_dati_treno = o.dati_treno;
+  if (auto no = richiesta_dei_testi(o.testi, "checked", r)) return uso(err, *no);
   r.con_marcia = true;
-  const std::optional<codifica_richiesta> k = codifica_da_nome(o.codifica);
-  if (!k) return uso(err, "unknown encoding '" + o.codifica + "' (auto, windows-1252 or utf-8)");
-  r.codifica = *k;
 
   compilazione_autore c;
   if (const std::optional<rifiuto_compilazione> no = prepara_compilazione(r, c)) {
@@ -75,18 +60,11 @@ esecuzione_comando definisci_check(CLI::App& sub, flussi io) {
       "and writes nothing. Prints the error the compile records, if any, and every\n"
       "warning (values that change when stored, keywords decided by letters,\n"
       "objects silently replaced, timetable slips, format traps), in text order.");
-  sub.add_option("texts", o->testi, "the line text, then the train text")->type_name("LINE_TEXT TRAIN_TEXT");
-  const opzioni_nomi nomi = definisci_nomi_e_codifica(sub, o->scenario, o->codice, o->codifica);
-  sub.add_option("--train-data", o->dati_treno, "the train's figures; else NAME_CODE.toml beside")
-      ->type_name("FILE");
+  definisci_testi(sub, o->testi, true);
   sub.add_flag("--strict", o->severo, "count warnings as errors (the timing's: with figures)");
   sub.add_flag("--json", o->json, "print the result as one JSON object");
   sub.footer(piede_check);
-  return [o, io, nomi] {
-    o->con_scenario = nomi.scenario->count() > 0;
-    o->con_codice = nomi.codice->count() > 0;
-    return esegui_check(*o, io.out, io.err);
-  };
+  return [o, io] { return esegui_check(*o, io.out, io.err); };
 }
 
 const voce_comando voce_check = {"check", "compile two texts in memory and report every error and warning",

@@ -144,26 +144,13 @@ esito_giro giro_watch(const impostazioni_watch& s, std::ostream& out) {
 }
 
 void definisci_opzioni_giro(CLI::App& sub, opzioni_giro& o) {
-  o.nomi = definisci_nomi_e_codifica(sub, o.scenario, o.codice, o.codifica);
+  definisci_testi(sub, o.testi, false);
   sub.add_flag("--strict", o.severo, "count warnings as errors: no file written");
   sub.add_flag("--write-on-error", o.scrivi_con_errore, "write the files even with an error, as the builder does");
 }
 
-std::optional<std::string> testi_del_giro_sbagliati(const opzioni_giro& o, const char* fatto) {
-  if (o.testi.size() < 2) return "a line text and a train text are needed";
-  if (o.testi.size() > 2) return std::string("only a line text and a train text are ") + fatto;
-  return std::nullopt;
-}
-
 std::optional<std::string> imposta_giro(const opzioni_giro& o, impostazioni_watch& s) {
-  if (o.testi.size() != 2) return testi_del_giro_sbagliati(o, "taken");
-  s.richiesta.percorso_linea = o.testi[0];
-  s.richiesta.percorso_treno = o.testi[1];
-  if (o.nomi.scenario && o.nomi.scenario->count() > 0) s.richiesta.scenario = o.scenario;
-  if (o.nomi.codice && o.nomi.codice->count() > 0) s.richiesta.codice_treno = o.codice;
-  const std::optional<codifica_richiesta> k = codifica_da_nome(o.codifica);
-  if (!k) return "unknown encoding '" + o.codifica + "' (auto, windows-1252 or utf-8)";
-  s.richiesta.codifica = *k;
+  if (auto no = richiesta_dei_testi(o.testi, "taken", s.richiesta)) return no;
   s.severo = o.severo;
   s.scrivi_con_errore = o.scrivi_con_errore;
   // The names are checked once: a usage error ends the command before it
@@ -193,7 +180,6 @@ bool prepara_uscita(const char* comando, const std::string& uscita, std::ostream
 esecuzione_comando definisci_watch(CLI::App& sub, flussi io) {
   auto o = std::make_shared<opzioni_watch>();
   sub.description(descrizione_watch);
-  sub.add_option("texts", o->giro.testi, "the line text, then the train text")->type_name("LINE_TEXT TRAIN_TEXT");
   CLI::Option* uscita =
       sub.add_option("-o,--output", o->uscita, "the folder to write the binary files into")->type_name("OUTDIR");
   CLI::Option* mappa =
@@ -211,8 +197,8 @@ namespace {
 
 int esegui_watch(const opzioni_watch& o, std::ostream& out, std::ostream& err) {
   auto uso = [&err](const std::string& perche) { return uso_sbagliato(voce_watch, perche, err); };
-  const std::vector<std::string>& testi = o.giro.testi;
-  if (const std::optional<std::string> perche = testi_del_giro_sbagliati(o.giro, "watched")) return uso(*perche);
+  const std::vector<std::string>& testi = o.giro.testi.percorsi;
+  if (const std::optional<std::string> perche = testi_sbagliati(o.giro.testi, "watched")) return uso(*perche);
   if (!o.con_uscita) return uso("no output folder given (-o OUTDIR)");
   impostazioni_watch s;
   if (const std::optional<std::string> perche = imposta_giro(o.giro, s)) return uso(*perche);

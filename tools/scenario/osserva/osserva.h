@@ -15,6 +15,7 @@
 
 #include "scenario/base/comando.h"
 #include "scenario/compilazione/compilazione_autore.h"
+#include "scenario/compilazione/opzioni_testi.h"
 
 struct esito_giro;
 // What a round tells whoever follows it besides the console (the preview).
@@ -51,19 +52,13 @@ esito_giro giro_watch(const impostazioni_watch& s, std::ostream& out);
 
 // The options of a round that watch and serve share, as given.
 struct opzioni_giro {
-  std::vector<std::string> testi;  // the line text, then the train text
-  std::string scenario, codice;
-  std::string codifica = "auto";
+  opzioni_testi testi;
   bool severo = false, scrivi_con_errore = false;
-  opzioni_nomi nomi{};  // given or not, once parsed
 };
 
-// Adds --scenario, --train-code, --encoding, --strict and --write-on-error.
+// Adds the texts, --scenario, --train-code, --encoding, --strict and
+// --write-on-error.
 void definisci_opzioni_giro(CLI::App& sub, opzioni_giro& o);
-
-// The usage error of a command given other than two texts, or nothing.
-// `fatto` says what the command does with them ("watched", "served").
-std::optional<std::string> testi_del_giro_sbagliati(const opzioni_giro& o, const char* fatto);
 
 // The round's request and rules from the shared options (two texts given);
 // the words of a usage error, or nothing.

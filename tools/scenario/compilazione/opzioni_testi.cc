@@ -1,0 +1,32 @@
+#include "scenario/compilazione/opzioni_testi.h"
+
+#include "text/codifica_sorgente.h"
+
+void definisci_testi(CLI::App& sub, opzioni_testi& o, bool con_dati_treno) {
+  sub.add_option("texts", o.percorsi, "the line text, then the train text")->type_name("LINE_TEXT TRAIN_TEXT");
+  o.nomi = definisci_nomi_e_codifica(sub, o.scenario, o.codice, o.codifica);
+  if (con_dati_treno) {
+    sub.add_option("--train-data", o.dati_treno, "the train's figures; else NAME_CODE.toml beside")
+        ->type_name("FILE");
+  }
+}
+
+std::optional<std::string> testi_sbagliati(const opzioni_testi& o, const char* fatto) {
+  if (o.percorsi.size() < 2) return "a line text and a train text are needed";
+  if (o.percorsi.size() > 2) return std::string("only a line text and a train text are ") + fatto;
+  return std::nullopt;
+}
+
+std::optional<std::string> richiesta_dei_testi(const opzioni_testi& o, const char* fatto,
+                                               richiesta_compilazione& r) {
+  if (auto no = testi_sbagliati(o, fatto)) return no;
+  r.percorso_linea = o.percorsi[0];
+  r.percorso_treno = o.percorsi[1];
+  if (o.nomi.scenario && o.nomi.scenario->count() > 0) r.scenario = o.scenario;
+  if (o.nomi.codice && o.nomi.codice->count() > 0) r.codice_treno = o.codice;
+  if (!o.dati_treno.empty()) r.percorso_dati_treno = o.dati_treno;
+  const std::optional<codifica_richiesta> k = codifica_da_nome(o.codifica);
+  if (!k) return "unknown encoding '" + o.codifica + "' (auto, windows-1252 or utf-8)";
+  r.codifica = *k;
+  return std::nullopt;
+}
