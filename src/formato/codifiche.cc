@@ -21,10 +21,7 @@ int32_t lati_in_uno(int32_t sx, int32_t dx) { return somma(prodotto(sx, 3), dx);
 
 int16_t codifica_lati(int32_t rapp, int32_t lati) { return bassi_16(somma(prodotto(rapp, 10), lati)); }
 
-lati_segnale decodifica_lati(int16_t v) {
-  if (v < 0) return {0, 0, 0, false};
-  return {v / 10, v % 10 / 3, v % 10 % 3, true};
-}
+lati_segnale decodifica_lati(int16_t v) { return {v / 10, v % 10 / 3, v % 10 % 3, v >= 0}; }
 
 uint8_t codice_avviso(int32_t lati, int32_t b) { return bassi_8(somma(prodotto(lati, 10), b)); }
 
@@ -34,19 +31,13 @@ uint8_t codifica_tempo(int32_t sx, int32_t tempo) { return sx == 2 ? bassi_8(tem
 
 int16_t codifica_figura(int32_t lato_s, int32_t lato_d) { return CInt(prodotto(lato_s, 20) + lato_d / 5.0); }
 
-figura_indicatore decodifica_figura(int16_t v) {
-  if (v < 0) return {0, 0, false};
-  return {v / 100 * 5, v % 100 * 5, true};
-}
+figura_indicatore decodifica_figura(int16_t v) { return {v / 100 * 5, v % 100 * 5, v >= 0}; }
 
 int16_t codifica_strisce(int32_t strisce_s, int32_t strisce_d) {
   return bassi_16(bassi_16(strisce_s) * 10 + bassi_16(strisce_d));
 }
 
-strisce_indicatore decodifica_strisce(int16_t v) {
-  if (v < 0) return {0, 0, false};
-  return {v / 10, v % 10, true};
-}
+strisce_indicatore decodifica_strisce(int16_t v) { return {v / 10, v % 10, v >= 0}; }
 
 bool azzera_opzione_4(int32_t numero_stazione, int32_t lunghezza) { return lunghezza < 600 || numero_stazione == 1; }
 

@@ -41,8 +41,9 @@ struct coppia_segnale {
 coppia_segnale decodifica_coppia(int16_t v);
 
 // valore_4 of a signal: rapp x 10 + sx x 3 + dx. Read back as rapp from the
-// tens and up, and the units split into sx (thirds) and dx (the rest); a
-// negative value reads as none.
+// tens and up, and the units split into sx (thirds) and dx (the rest); the
+// simulator reads a negative value as none (not `leggibile`), and the figures
+// are then those the same arithmetic gives, for showing.
 int16_t codifica_lati(int32_t rapp, int32_t lati);
 struct lati_segnale {
   int32_t rapp = 0, sx = 0, dx = 0;
@@ -66,7 +67,7 @@ inline int32_t decodifica_tempo(uint8_t b) { return b; }
 // One of a board's three figures: CInt(side s x 20 + side d / 5), so 100 x
 // (s / 5) + d / 5 for multiples of 5 below 500. Read back as s from the
 // hundreds and d from the last two digits, times 5; a negative value reads
-// as none. Fails outside 16 bits.
+// as none (the figures are still the arithmetic's). Fails outside 16 bits.
 int16_t codifica_figura(int32_t lato_s, int32_t lato_d);
 struct figura_indicatore {
   int32_t lato_s = 0, lato_d = 0;
@@ -74,7 +75,8 @@ struct figura_indicatore {
 };
 figura_indicatore decodifica_figura(int16_t v);
 
-// The stripes: side s x 10 + side d on their low 16 bits, kept to 16 bits.
+// The stripes: side s x 10 + side d on their low 16 bits, kept to 16 bits;
+// read back as the tens and the units (none, for a negative value).
 int16_t codifica_strisce(int32_t strisce_s, int32_t strisce_d);
 struct strisce_indicatore {
   int32_t strisce_s = 0, strisce_d = 0;

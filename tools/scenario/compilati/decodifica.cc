@@ -58,9 +58,9 @@ aspetti_segnale aspetti_di(const cella& c) {
     a.destra[i] = due_cifre ? p.destra : coppie[i] % 10;
   }
   const lati_segnale l = decodifica_lati(c.valore_4);
-  a.rapp = l.leggibile ? l.rapp : c.valore_4 / 10;
-  a.sx = l.leggibile ? l.sx : c.valore_4 % 10 / 3;
-  a.dx = l.leggibile ? l.dx : c.valore_4 % 10 % 3;
+  a.rapp = l.rapp;
+  a.sx = l.sx;
+  a.dx = l.dx;
   return a;
 }
 
@@ -71,12 +71,12 @@ figure_indicatore figure_di(const cella& c) {
   for (int i = 0; i < 3; ++i) {
     const figura_indicatore d = decodifica_figura(valori[i]);
     if (!d.leggibile) f.valido = false;
-    f.lato_s[i] = d.leggibile ? d.lato_s : valori[i] / 100 * 5;
-    f.lato_d[i] = d.leggibile ? d.lato_d : valori[i] % 100 * 5;
+    f.lato_s[i] = d.lato_s;
+    f.lato_d[i] = d.lato_d;
   }
   const strisce_indicatore t = decodifica_strisce(c.valore_4);
-  f.strisce_s = t.leggibile ? t.strisce_s : c.valore_4 / 10;
-  f.strisce_d = t.leggibile ? t.strisce_d : c.valore_4 % 10;
+  f.strisce_s = t.strisce_s;
+  f.strisce_d = t.strisce_d;
   return f;
 }
 

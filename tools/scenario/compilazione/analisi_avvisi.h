@@ -20,6 +20,7 @@
 // as the schema of the records gives them.
 namespace valore {
 inline const int posizione = 0;
+inline const int pendenza = indice_del_valore("pendenza", "pendenza");
 inline const int sx = indice_del_valore("segnale", "sx"), tempo = indice_del_valore("segnale", "tempo");
 inline const int sosta = indice_del_valore("stazione", "sosta"), ore = indice_del_valore("stazione", "ore"),
                  minuti = indice_del_valore("stazione", "minuti"), secondi = indice_del_valore("stazione", "secondi");

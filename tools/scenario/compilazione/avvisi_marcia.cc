@@ -75,7 +75,7 @@ causa causa_del_tratto(const linea_marcia& l, const orario_marcia& o, int64_t a,
       if (p.posizione <= salita) record = p.record;
     }
     return {"the climb from " + std::to_string(salita) + " m, where the traction cannot hold the speed limit", record,
-            indice_del_valore("pendenza", "pendenza")};
+            valore::pendenza};
   }
   if (c.moto_a(c.indice(b)) == moto::frena) {
     return {"the drop of the speed limit at " + std::to_string(b + 1) + " m: braking to it", nessuno, 0};
