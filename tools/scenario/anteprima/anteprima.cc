@@ -10,14 +10,8 @@
 #include "scenario/base/percorsi.h"
 #include "scenario/osserva/osserva_file.h"
 #include "scenario/anteprima/anteprima_stato.h"
+#include "scenario/anteprima/apri_browser.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#include <shellapi.h>
-#else
-#include <spawn.h>
-extern char** environ;
-#endif
 
 namespace fs = std::filesystem;
 
@@ -54,23 +48,6 @@ struct opzioni_serve {
 
 bool di_questa_macchina(const std::string& h) {
   return h.rfind("127.", 0) == 0 || h == "::1";
-}
-
-// The default browser on `indirizzo`, without a shell in between.
-void apri_browser(const std::string& indirizzo, std::ostream& err) {
-#ifdef _WIN32
-  const std::wstring w = percorso_utf8(indirizzo).wstring();
-  const auto r = reinterpret_cast<intptr_t>(ShellExecuteW(nullptr, L"open", w.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-  if (r <= 32) err << "scenario serve: cannot open the browser; open " << indirizzo << "\n";
-#else
-  std::string comando = "xdg-open";
-  std::string copia = indirizzo;
-  char* argv[] = {comando.data(), copia.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-    err << "scenario serve: cannot open the browser (xdg-open); open " << indirizzo << "\n";
-  }
-#endif
 }
 
 int esegui_serve(const opzioni_serve& o, std::ostream& out, std::ostream& err) {

@@ -1,5 +1,3 @@
-#ifndef _WIN32
-
 #include "scenario/base/risorse_sistema.h"
 
 #include <sys/resource.h>
@@ -9,5 +7,3 @@ std::optional<size_t> limite_file_aperti() {
   if (getrlimit(RLIMIT_NOFILE, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return std::nullopt;
   return static_cast<size_t>(r.rlim_cur);
 }
-
-#endif

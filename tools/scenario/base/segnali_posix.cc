@@ -1,5 +1,3 @@
-#ifndef _WIN32
-
 #include "scenario/base/segnali.h"
 
 #include <signal.h>
@@ -37,5 +35,3 @@ fermo_su_interruzione::~fermo_su_interruzione() {
 }
 
 void ignora_limite_dimensione_file() { signal(SIGXFSZ, SIG_IGN); }
-
-#endif

@@ -1,5 +1,3 @@
-#ifdef _WIN32
-
 #include "scenario/base/segnali.h"
 
 #include <windows.h>
@@ -49,5 +47,3 @@ fermo_su_interruzione::~fermo_su_interruzione() {
 }
 
 void ignora_limite_dimensione_file() {}
-
-#endif

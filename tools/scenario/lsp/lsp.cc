@@ -5,12 +5,7 @@
 #include "scenario/lsp/lsp_messaggi.h"
 #include "scenario/lsp/lsp_servizio.h"
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-
-#include <cstdio>
-#endif
+#include "scenario/base/flussi_binari.h"
 
 int esegui_server_lsp(std::istream& in, std::ostream& out, std::ostream& err) {
   servizio_lsp s;
@@ -51,11 +46,9 @@ esecuzione_comando definisci_lsp(CLI::App& sub, flussi io) {
       "     which the next message cannot be found\n"
       "  2  usage error\n");
   return [io] {
-#ifdef _WIN32
     // The framing counts bytes: no CR may be added or taken away.
-    _setmode(_fileno(stdin), _O_BINARY);
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
+    ingresso_standard_binario();
+    uscita_standard_binaria();
     return esegui_server_lsp(std::cin, io.out, io.err);
   };
 }

@@ -1,6 +1,4 @@
 // inotify, on Linux; other systems get the polling fallback.
-#ifndef _WIN32
-
 #include "scenario/osserva/osserva_notifiche.h"
 
 #include <algorithm>
@@ -173,5 +171,3 @@ std::unique_ptr<notifiche_cartelle> apri_notifiche_piattaforma(const std::vector
   return nullptr;
 #endif
 }
-
-#endif

@@ -1,6 +1,4 @@
 // ReadDirectoryChangesW, on Windows.
-#ifdef _WIN32
-
 #include "scenario/osserva/osserva_notifiche.h"
 
 #include <windows.h>
@@ -193,5 +191,3 @@ class notifiche_windows : public notifiche_cartelle {
 std::unique_ptr<notifiche_cartelle> apri_notifiche_piattaforma(const std::vector<fs::path>& file) {
   return notifiche_windows::apri(file);
 }
-
-#endif
