@@ -77,3 +77,14 @@ int classe_della_curva(std::string_view chiave) {
 }
 
 bool curva_lato_s(std::string_view chiave) { return chiave.find_first_of("sS") != std::string_view::npos; }
+
+std::optional<int64_t> metri_progressive(const modello& m, int64_t p) {
+  const punto* scelto = nullptr;
+  for (int k : {progressiva_tre, progressiva_due, progressiva_uno}) {
+    const punto& q = m.punti[static_cast<size_t>(k)];
+    if (q.fine == 0 && q.inizio == 0) continue;
+    if (q.inizio <= p && (!scelto || q.inizio > scelto->inizio)) scelto = &q;
+  }
+  if (!scelto) return std::nullopt;
+  return static_cast<int64_t>(decodifica_progressiva(scelto->fine, scelto->posizione)) - (p - scelto->inizio);
+}

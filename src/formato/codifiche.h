@@ -2,7 +2,10 @@
 #define SCENARIO_FORMAT_CODIFICHE_H
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
+
+#include "model/modello.h"
 
 // How each value of the texts is stored in the compiled files, and how the
 // stored form reads back in the author's units: an encode and a decode side
@@ -116,6 +119,12 @@ inline bool abbattimento_con_valore(int32_t w) { return w > 0; }
 // A progressive whose direction flag is 1 has its figure raised by 100.
 int32_t codifica_progressiva(int32_t cifra, int32_t bandiera);
 inline int32_t decodifica_progressiva(int32_t v, int32_t bandiera) { return bandiera == 1 ? v - 100 : v; }
+
+// The kilometre post of line position p, in metres: the figure of the
+// progressive in force there (the one of largest position not past p) less
+// the metres run since it, the figure counting down along the line. None
+// where the line gives no progressive, or p lies before every one.
+std::optional<int64_t> metri_progressive(const modello& m, int64_t p);
 
 // --- Positions and cells -----------------------------------------------------
 

@@ -25,6 +25,13 @@ std::string ora_locale() {
   return formato("%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
+std::string testo_chilometri(int64_t metri) {
+  // The magnitude unsigned, so that no value of 64 bits overflows.
+  const uint64_t a = metri < 0 ? 0 - static_cast<uint64_t>(metri) : static_cast<uint64_t>(metri);
+  return formato("%s%ju.%03ju", metri < 0 ? "-" : "", static_cast<uintmax_t>(a / 1000),
+                 static_cast<uintmax_t>(a % 1000));
+}
+
 std::string quanti(size_t n, const char* uno, const char* molti) {
   return std::to_string(n) + " " + (n == 1 ? uno : molti);
 }

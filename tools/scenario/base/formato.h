@@ -2,6 +2,7 @@
 #define SCENARIO_TOOLS_FORMATO_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ std::string spezza_righe(const std::string& testo, size_t larghezza, const std::
 
 // The local time of day, "12:03:41", as each compile's line starts.
 std::string ora_locale();
+
+// Metres as kilometres with three decimals: "12.450", "-0.050".
+std::string testo_chilometri(int64_t metri);
 
 // "1 error", "2 errors".
 std::string quanti(size_t n, const char* uno, const char* molti);

@@ -27,12 +27,6 @@ const char* const nota_progressive =
 // A text of the files (Windows-1252) as a quoted, escaped UTF-8 string.
 std::string citato(const std::string& cp1252) { return stringa_json(cp1252_a_utf8(cp1252)); }
 
-std::string chilometri(int64_t metri) {
-  uint64_t a = metri < 0 ? 0 - static_cast<uint64_t>(metri) : static_cast<uint64_t>(metri);
-  return formato("%s%ju.%03ju", metri < 0 ? "-" : "", static_cast<uintmax_t>(a / 1000),
-                 static_cast<uintmax_t>(a % 1000));
-}
-
 std::string orario_o_nessuno(int32_t orario) { return orario == 0 ? "none" : ore_minuti_secondi(orario); }
 
 // The fields of a point record that are not zero, by name.
@@ -165,7 +159,7 @@ void testo_punti(const esame_file& e, std::ostream& out) {
   for (int k = 1; k <= r.ultima_stazione; ++k) {
     const punto& s = p[k];
     out << formato("  %2d  kind %d  %s\n", k, s.tipo, citato(s.testo).c_str());
-    out << formato("      at %d m (%s km), extent %d to %d m, time %s, ", s.posizione, chilometri(s.posizione).c_str(),
+    out << formato("      at %d m (%s km), extent %d to %d m, time %s, ", s.posizione, testo_chilometri(s.posizione).c_str(),
                    s.inizio, s.fine, orario_o_nessuno(s.orario).c_str());
     out << (s.sosta == 0 ? std::string("no stop") : formato("stop %d s", s.sosta)) << "\n";
     out << formato("      opzione_1 %d, opzione_2 %d, opzione_3 %d, opzione_4 %d, intero %d %d %d %d %d\n",
@@ -214,7 +208,7 @@ void testo_celle(const esame_file& e, std::ostream& out) {
     std::string genere = nome ? nome : formato("kind %d", x.tipo);
     auto m = static_cast<int64_t>(k) * metri_per_cella;
     const std::string testo = testo_posizioni(posizioni_della_cella(static_cast<int64_t>(k), x.tipo));
-    out << formato("  cell %4zu %7jd m %8s km  %-15s %-22s %s\n", k, static_cast<intmax_t>(m), chilometri(m).c_str(),
+    out << formato("  cell %4zu %7jd m %8s km  %-15s %-22s %s\n", k, static_cast<intmax_t>(m), testo_chilometri(m).c_str(),
                    testo.c_str(), genere.c_str(), sintesi_cella(x).c_str());
   }
   out << "approach marks (preavviso):\n";

@@ -1,8 +1,9 @@
 #include "scenario/compilazione/avvisi_marcia.h"
 
+#include "scenario/base/formato.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 
 #include "scenario/compilazione/analisi_avvisi.h"
@@ -19,18 +20,12 @@ namespace {
 
 std::string intero(double v) { return std::to_string(static_cast<long long>(std::llround(v))); }
 
-std::string decimali(double v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%.2f", v);
-  return b;
-}
+std::string decimali(double v) { return formato("%.2f", v); }
 
 std::string secondi(double s) {
   const auto n = static_cast<long long>(std::llround(s));
   if (n < 120) return std::to_string(n) + " s";
-  char b[40];
-  std::snprintf(b, sizeof b, "%lld min %02lld s", n / 60, n % 60);
-  return b;
+  return formato("%lld min %02lld s", n / 60, n % 60);
 }
 
 // What makes a stretch of the run slower than its ceiling.

@@ -1,13 +1,14 @@
 #include "scenario/compilazione/comando_timing.h"
 
+#include "formato/codifiche.h"
+
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "scenario/compilazione/compilazione_autore.h"
+#include "scenario/base/formato.h"
 #include "scenario/base/json.h"
 #include "scenario/compilazione/avvisi_marcia.h"
 #include "scenario/compilazione/opzioni_testi.h"
@@ -33,9 +34,7 @@ std::string margine(const std::optional<double>& m) {
 
 std::string durata(double s) {
   const auto n = std::llround(s);
-  char b[32];
-  std::snprintf(b, sizeof b, "%lld:%02lld", n / 60, n % 60);
-  return b;
+  return formato("%lld:%02lld", n / 60, n % 60);
 }
 
 std::string colonna(std::string s, size_t larghezza) {
@@ -83,14 +82,12 @@ std::string testo_csv(const modello& m, const orario_marcia& o) {
       "km,station,position_m,stop_s,scheduled_arrival,scheduled_departure,earliest_arrival,earliest_departure,"
       "margin_s,running_s,passes\n";
   for (const tempi_stazione& t : o.stazioni) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.1f", t.percorrenza);
     s += csv_campo(chilometro_progressive(m, t.stazione->posizione)) + "," + csv_campo(cp1252_a_utf8(t.stazione->nome)) +
          "," + std::to_string(t.stazione->posizione) + "," + std::to_string(t.stazione->sosta) + "," +
          (t.arrivo_previsto ? ora_del_giorno(*t.arrivo_previsto) : "") + "," +
          (t.partenza_prevista ? ora_del_giorno(*t.partenza_prevista) : "") + "," + ora_del_giorno(t.arrivo_minimo) +
          "," + ora_del_giorno(t.partenza_minima) + "," +
-         (t.margine ? std::to_string(std::llround(*t.margine)) : "") + "," + b + "," + (t.ferma ? "no" : "yes") + "\n";
+         (t.margine ? std::to_string(std::llround(*t.margine)) : "") + "," + formato("%.1f", t.percorrenza) + "," + (t.ferma ? "no" : "yes") + "\n";
   }
   return s;
 }
@@ -159,18 +156,7 @@ int esegui_timing(const opzioni_timing& o, std::ostream& out, std::ostream& err)
 }  // namespace
 
 std::string chilometro_progressive(const modello& m, int64_t p) {
-  const punto* scelto = nullptr;
-  for (int k : {progressiva_tre, progressiva_due, progressiva_uno}) {
-    const punto& q = m.punti[static_cast<size_t>(k)];
-    if (q.fine == 0 && q.inizio == 0) continue;
-    if (q.inizio <= p && (!scelto || q.inizio > scelto->inizio)) scelto = &q;
-  }
-  const int64_t metri =
-      scelto ? static_cast<int64_t>(scelto->fine) - (scelto->posizione == 1 ? 100 : 0) - (p - scelto->inizio) : p;
-  char b[40];
-  std::snprintf(b, sizeof b, "%s%lld.%03lld", metri < 0 ? "-" : "", std::llabs(metri) / 1000,
-                std::llabs(metri) % 1000);
-  return b;
+  return testo_chilometri(metri_progressive(m, p).value_or(p));
 }
 
 std::string orario_json(const modello& m, const orario_marcia& o, int64_t passo) {

@@ -19,8 +19,8 @@ esecuzione_comando definisci_timing(CLI::App& sub, flussi io);
 // Its row of the command table: name, summary, usage line, definition.
 extern const voce_comando voce_timing;
 
-// The kilometre of a line position by the progressives ("12.450"), or
-// nothing when the line gives none.
+// The kilometre of a line position by the progressives ("12.450"); where the
+// line gives none, the position's own kilometre.
 std::string chilometro_progressive(const modello& m, int64_t p);
 
 // The run as the JSON object `timing --json` prints (`passo`: metres between

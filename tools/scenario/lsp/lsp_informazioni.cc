@@ -1,5 +1,7 @@
 #include "scenario/lsp/lsp_informazioni.h"
 
+#include "formato/codifiche.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,23 +37,11 @@ std::pair<int32_t, int32_t> metri_della_cella(int32_t k) {
   return {da, a};
 }
 
-// The kilometre of a line position by the progressives: the figure of the
-// one in force there (the largest position not past it) less the metres run
-// since, the figure counting down along the line as the sign texts of the
-// built-in line show.
+// The kilometre of a line position by the progressives, as the texts write it.
 std::optional<std::string> chilometro(const modello& m, int32_t p) {
-  const punto* scelto = nullptr;
-  for (int k : {progressiva_tre, progressiva_due, progressiva_uno}) {
-    const punto& q = m.punti[static_cast<size_t>(k)];
-    if (q.fine == 0 && q.inizio == 0) continue;
-    if (q.inizio <= p && (!scelto || q.inizio > scelto->inizio)) scelto = &q;
-  }
-  if (!scelto) return std::nullopt;
-  // The figure stored carries the direction flag's 100 m.
-  const int64_t figura = static_cast<int64_t>(scelto->fine) - (scelto->posizione == 1 ? 100 : 0);
-  const int64_t metri = figura - (static_cast<int64_t>(p) - scelto->inizio);
-  return formato("%s%lld.%03lld", metri < 0 ? "-" : "", static_cast<long long>(std::llabs(metri) / 1000),
-                 static_cast<long long>(std::llabs(metri) % 1000));
+  const std::optional<int64_t> metri = metri_progressive(m, p);
+  if (!metri) return std::nullopt;
+  return testo_chilometri(*metri);
 }
 
 // The cells record r placed its object in.
