@@ -25,6 +25,13 @@ lati_segnale decodifica_lati(int16_t v) { return {v / 10, v % 10 / 3, v % 10 % 3
 
 uint8_t codice_avviso(int32_t lati, int32_t b) { return bassi_8(somma(prodotto(lati, 10), b)); }
 
+std::optional<int32_t> lati_del_codice(uint8_t codice, int32_t b) {
+  const int32_t d = ((codice - b) % 256 + 256) % 256;
+  if (d % 2 != 0) return std::nullopt;
+  // 10 w = 2 d' (mod 256) gives 5 w = d' (mod 128); 77 is the inverse of 5.
+  return d / 2 * 77 % 128;
+}
+
 int32_t tempo_allungato(int32_t tempo) { return tempo >= 1 && tempo <= 100 ? 101 : tempo; }
 
 uint8_t codifica_tempo(int32_t sx, int32_t tempo) { return sx == 2 ? bassi_8(tempo_allungato(tempo)) : 0; }
@@ -48,6 +55,13 @@ bool azzera_opzione_3(int32_t numero_stazione, int32_t tipo) {
 int32_t codifica_orario(int32_t ore, int32_t minuti, int32_t secondi) {
   return somma(prodotto(somma(prodotto(ore, 60), minuti), 60), secondi);
 }
+
+int32_t montagna_scritta(uint8_t b, bool illuminata) {
+  if (illuminata) return b == 0 ? 266 : b + 10;
+  return b <= 10 ? b : b - 256;
+}
+
+int32_t abbattimento_scritto(int16_t v) { return v > 0 ? v : v + 65536; }
 
 tipo_montagna codifica_montagna(int32_t tipo, bool vicina_alla_precedente) {
   tipo_montagna t{tipo, false};

@@ -58,6 +58,9 @@ lati_segnale decodifica_lati(int16_t v);
 int32_t lati_in_uno(int32_t sx, int32_t dx);
 // The b-th warning code before a signal (b = 1 nearest): sides x 10 + b, low 8 bits.
 uint8_t codice_avviso(int32_t lati, int32_t b);
+// The other way: the sides, modulo 128, whose b-th warning code is `codice`;
+// none when no sides give it (10 x sides is even, so codice - b must be).
+std::optional<int32_t> lati_del_codice(uint8_t codice, int32_t b);
 
 // The hold time: 1 to 100 is lengthened to 101 (0 is no hold); only a signal
 // of kind sx 2 keeps it, as its low 8 bits.
@@ -109,10 +112,17 @@ struct tipo_montagna {
 };
 tipo_montagna codifica_montagna(int32_t tipo, bool vicina_alla_precedente);
 inline int32_t decodifica_montagna(uint8_t b, bool illuminata) { return b + (illuminata ? 10 : 0); }
+// The other way: a kind a text may give for the stored byte b, lit or not
+// (a lit 0 is 266, whose low 8 bits after the 10 are 0; an unlit byte above
+// 10 is the negative kind with the same low 8 bits).
+int32_t montagna_scritta(uint8_t b, bool illuminata);
 
 // An "abbattimento" value above 0 is kept as its low 16 bits in an object of
 // kind 12; any other gives an object of kind 13, without a value (read as 0).
 inline bool abbattimento_con_valore(int32_t w) { return w > 0; }
+// The other way: a value a text may give for a marker's stored 16 bits
+// (itself above 0; one of 0 or below comes from that value plus 65536).
+int32_t abbattimento_scritto(int16_t v);
 
 // --- The kilometre progressive ----------------------------------------------
 

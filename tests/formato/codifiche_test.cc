@@ -119,6 +119,28 @@ TEST(Codifiche, StationsMountainsProgressivesAndCells) {
 
 // The schema names every record kind the compile reads, in its order, and
 // each range kept as written lies within the width the value is read into.
+// What decompile writes for a stored value is read back as that value: the
+// inverse of each encoder over every stored value it can leave.
+TEST(Codifiche, WhatATextMayGiveForEveryStoredValue) {
+  for (int b = 0; b <= 255; ++b) {
+    for (bool illuminata : {false, true}) {
+      const tipo_montagna t = codifica_montagna(montagna_scritta(static_cast<uint8_t>(b), illuminata), false);
+      EXPECT_EQ(t.tipo & 0xFF, b) << b << " " << illuminata;
+      EXPECT_EQ(t.illuminata, illuminata) << b;
+    }
+  }
+  for (int v = INT16_MIN; v <= INT16_MAX; ++v) {
+    if (v == 0) continue;  // kind 13 holds no value
+    const int32_t w = abbattimento_scritto(static_cast<int16_t>(v));
+    EXPECT_TRUE(abbattimento_con_valore(w)) << v;
+    EXPECT_EQ(codifica_16(w), v);
+  }
+  for (int32_t lati = 0; lati < 128; ++lati) {
+    for (int32_t b = 1; b <= 4; ++b) EXPECT_EQ(lati_del_codice(codice_avviso(lati, b), b), lati) << lati << " " << b;
+  }
+  EXPECT_FALSE(lati_del_codice(codice_avviso(5, 1), 2).has_value());  // an odd difference: no sides give it
+}
+
 TEST(Schema, EveryKindAndRange) {
   const char* generi[] = {"lunghezza percorso", "progressiva chilometrica", "sfondo", "ripetizione segnali",
                           "pendenza", "curva", "montagna", "indicatori_vmax", "cartello_indicatore",

@@ -7,6 +7,7 @@
 #include "line/piazzamento_linea.h"
 #include "model/errore_esecuzione.h"
 #include "scenario/base/formato.h"
+#include "formato/codifiche.h"
 #include "scenario/compilati/ricostruzione.h"
 
 namespace {
@@ -22,14 +23,6 @@ struct tratto {
   bool accesa;
   bool conta_tipo = true;  // false when the kind is painted over afterwards
 };
-
-// The kind a record gives for a stored byte: above 10 means lit and is
-// lowered by 10, and the cells keep the low 8 bits. (A storage rule, kept
-// here until the value codecs of the core hold it.)
-int64_t tipo_del_testo(uint8_t tipo, bool accesa) {
-  if (accesa) return tipo == 0 ? 266 : int64_t{tipo} + 10;
-  return tipo <= 10 ? int64_t{tipo} : int64_t{tipo} - 256;
-}
 
 // The records of the stretches in this order. A stretch that starts at most
 // 150 m after the end of the one before it in the text turns into kind 3:
@@ -54,7 +47,7 @@ std::vector<record_ricostruito> record_montagne(const std::vector<tratto>& t, in
         r.push_back(rec("montagna", {0, -1000000, 0}));
       }
     }
-    r.push_back(rec("montagna", {inizio, fine, tipo_del_testo(s.tipo, s.accesa)}));
+    r.push_back(rec("montagna", {inizio, fine, montagna_scritta(s.tipo, s.accesa)}));
     ultima_prima = s.ultima;
   }
   return r;

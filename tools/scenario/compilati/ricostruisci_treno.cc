@@ -11,6 +11,7 @@
 #include "model/conversioni.h"
 #include "scenario/compilati/decodifica.h"
 #include "scenario/base/formato.h"
+#include "formato/codifiche.h"
 #include "scenario/compilati/ricostruzione.h"
 
 namespace {
@@ -331,10 +332,8 @@ testo_ricostruito testo_treno_di(const scenario_binario& s, const scelte_ricostr
   if (!scelte.abbattimenti.empty()) {
     sezione_testo abb{"[abbattimenti]", "-- position  value", {}};
     for (const auto& [k, q] : scelte.abbattimenti) {
-      // A marker keeps the low 16 bits of a value above 0: one of 0 or below
-      // comes from that value plus 65536 (a value of 0 makes kind 13). (A
-      // storage rule, kept here until the value codecs of the core hold it.)
-      const int64_t valore = q.tipo != abbattimento ? 0 : q.valore > 0 ? q.valore : q.valore + 65536;
+      // A marker of kind 13 holds no value: the text gives 0.
+      const int64_t valore = q.tipo != abbattimento ? 0 : abbattimento_scritto(q.valore);
       abb.record.push_back(rec("abbattimento", {50 * int64_t{k}, valore}));
     }
     t.sezioni.push_back(std::move(abb));

@@ -1,5 +1,7 @@
 #include "scenario/compilati/ricostruzione.h"
 
+#include "formato/codifiche.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -232,15 +234,11 @@ std::vector<std::string> confronta_binari(const scenario_binario& atteso, const 
   return d;
 }
 
-// Storage rule of a signal's warning codes and valore_4, kept here until the
-// value codecs of the core hold it.
 std::optional<int64_t> avviso_da_codice(int16_t valore_4, int64_t b, uint8_t codice) {
-  const int64_t d = (int64_t{codice} - b + 256) % 256;
-  if (d % 2 != 0) return std::nullopt;
-  // 10 w = 2 d' (mod 256) gives 5 w = d' (mod 128); 77 is the inverse of 5.
-  const int64_t w = d / 2 * 77 % 128;
-  if ((w - valore_4) % 2 != 0) return std::nullopt;
-  return w;
+  const std::optional<int32_t> w = lati_del_codice(codice, static_cast<int32_t>(b));
+  // valore_4 is rapp x 10 + the sides: of the sides' parity.
+  if (!w || (*w - valore_4) % 2 != 0) return std::nullopt;
+  return *w;
 }
 
 int64_t avviso_con_rapp(int16_t valore_4, int64_t w0) {
