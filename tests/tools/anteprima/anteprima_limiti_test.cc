@@ -143,8 +143,9 @@ double secondi_di_cpu() {
 // back.
 TEST(PreviewLimits, OutOfDescriptorsTheServerWaitsWithoutSpinning) {
 #if defined(__SANITIZE_ADDRESS__)
-  // The sanitizers' runtime needs descriptors of its own: with none left its
-  // checks report objects that are sound. Run natively without them.
+  // The sanitizers test whether memory can be read through a pipe of their
+  // own: with no descriptor left that fails, and they report sound objects
+  // as broken. The exhaustion is checked in the native build.
   GTEST_SKIP() << "descriptor exhaustion is checked without the sanitizers";
 #endif
   banco_server b;
@@ -176,8 +177,9 @@ TEST(PreviewLimits, OutOfDescriptorsTheServerWaitsWithoutSpinning) {
 // tried again.
 TEST(PreviewLimits, ARoundOutOfDescriptorsIsToBeTriedAgain) {
 #if defined(__SANITIZE_ADDRESS__)
-  // The sanitizers' runtime needs descriptors of its own: with none left its
-  // checks report objects that are sound. Run natively without them.
+  // The sanitizers test whether memory can be read through a pipe of their
+  // own: with no descriptor left that fails, and they report sound objects
+  // as broken. The exhaustion is checked in the native build.
   GTEST_SKIP() << "descriptor exhaustion is checked without the sanitizers";
 #endif
   prova::cartella_temporanea dir;

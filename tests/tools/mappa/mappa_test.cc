@@ -95,8 +95,8 @@ file_scenario file_incorporati() {
 }
 
 // Decodes the files as the command does.
-scenario_decodificato decodifica(const file_scenario& f, bool con_linea) {
-  scenario_decodificato s;
+scenario_binario decodifica(const file_scenario& f, bool con_linea) {
+  scenario_binario s;
   auto p = decodifica_punti(f.sim);
   auto c = decodifica_celle(f.dat);
   EXPECT_TRUE(p.ok() && c.ok());
@@ -110,7 +110,7 @@ scenario_decodificato decodifica(const file_scenario& f, bool con_linea) {
   return s;
 }
 
-documento_xml disegno(const scenario_decodificato& s) {
+documento_xml disegno(const scenario_binario& s) {
   std::ostringstream out;
   disegna_mappa(s, out);
   documento_xml d = lettore_xml::leggi(out.str());
@@ -159,7 +159,7 @@ std::string leggi(const std::filesystem::path& p) {
 // ---- The drawing ----------------------------------------------------------------
 
 TEST(Mappa, BuiltInScenarioDrawsThePlanWithEveryStation) {
-  scenario_decodificato s = decodifica(file_incorporati(), true);
+  scenario_binario s = decodifica(file_incorporati(), true);
   documento_xml d = disegno(s);
   ASSERT_FALSE(d.elementi.empty());
   const elemento_xml& svg = d.elementi[0];
@@ -206,7 +206,7 @@ TEST(Mappa, BuiltInScenarioDrawsThePlanWithEveryStation) {
 }
 
 TEST(Mappa, WithoutLineProfileOnlyTheChartsAreDrawn) {
-  scenario_decodificato s = decodifica(file_incorporati(), false);
+  scenario_binario s = decodifica(file_incorporati(), false);
   documento_xml d = disegno(s);
   EXPECT_EQ(con_id(d, "plan"), nullptr);
   EXPECT_EQ(con_id(d, "scale"), nullptr);
@@ -231,7 +231,7 @@ TEST(Mappa, TextsWithMarkupAndControlCharactersStayWellFormed) {
   };
   for (const auto& c : casi) EXPECT_EQ(testo_xml(c.in), c.out);
 
-  scenario_decodificato s = decodifica(file_incorporati(), true);
+  scenario_binario s = decodifica(file_incorporati(), true);
   s.punti[1].testo = "A&B <C> \"D\" 'E' \x01\x81";
   s.punti[punto_scenario].testo = "<svg>";
   documento_xml d = disegno(s);
@@ -252,7 +252,7 @@ TEST(Mappa, PlanThatCannotBeDrawnLeavesTheCharts) {
       {variante_vuota, 0, std::numeric_limits<double>::quiet_NaN(), false},
   };
   for (const auto& c : casi) {
-    scenario_decodificato s = decodifica(file_incorporati(), false);
+    scenario_binario s = decodifica(file_incorporati(), false);
     profilo_linea p;
     p.limite = 1;
     p.tipi = {std::vector<uint8_t>{c.primo, variante_doppio}, std::vector<uint8_t>{c.primo, variante_doppio}};
@@ -280,7 +280,7 @@ TEST(Mappa, DamagedFilesStillDrawWellFormed) {
     auto c = decodifica_celle(f[1]);
     auto l = decodifica_profilo(f[2]);
     if (!p.ok() || !c.ok() || !l.ok()) continue;
-    scenario_decodificato s{p.dati, c.dati, l.dati};
+    scenario_binario s{p.dati, c.dati, l.dati};
     std::ostringstream out;
     disegna_mappa(s, out);
     EXPECT_EQ(lettore_xml::leggi(out.str()).errore, "");

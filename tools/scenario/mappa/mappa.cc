@@ -29,7 +29,7 @@ const char* const descrizione_map =
 
 }  // namespace
 
-vista_scenario vista_di(const scenario_decodificato& s) {
+vista_scenario vista_di(const scenario_binario& s) {
   return {s.punti, s.celle, s.profilo ? &*s.profilo : nullptr};
 }
 
@@ -83,7 +83,7 @@ int esegui_map(const opzioni_map& o, std::ostream& out, std::ostream& err) {
     err << "scenario map: " << perche << "\n";
     return 2;
   }
-  const scenario_decodificato& s = f.dati;
+  const scenario_binario& s = f.dati;
 
   opzioni_disegno disegno;
   if (o.da) disegno.da = metri_del_chilometro(*o.da);

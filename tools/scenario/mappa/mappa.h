@@ -15,15 +15,13 @@
 #include "scenario/mappa/disegno_mappa.h"
 #include "scenario/mappa/svg.h"
 
-// The decoded files of one scenario, as the one reader of a scenario's files
-// gives them. The line profile may be missing.
-using scenario_decodificato = scenario_binario;
-
-vista_scenario vista_di(const scenario_decodificato& s);
+// The drawing's view of a scenario's decoded files, as the one reader of a
+// scenario's files gives them. The line profile may be missing.
+vista_scenario vista_di(const scenario_binario& s);
 
 // Writes the whole drawing. `celle` must hold at least two cells, as every
 // decoded cell file does.
-inline void disegna_mappa(const scenario_decodificato& s, std::ostream& svg) { svg << disegna_mappa(vista_di(s)).svg; }
+inline void disegna_mappa(const scenario_binario& s, std::ostream& svg) { svg << disegna_mappa(vista_di(s)).svg; }
 
 // The usage error of a --from/--to pair (kilometres), or nothing.
 std::string parte_sbagliata(std::optional<double> da, std::optional<double> a);
