@@ -100,5 +100,5 @@ std::optional<int64_t> metri_progressive(const modello& m, int64_t p) {
     if (q.inizio <= p && (!scelto || q.inizio > scelto->inizio)) scelto = &q;
   }
   if (!scelto) return std::nullopt;
-  return static_cast<int64_t>(decodifica_progressiva(scelto->fine, scelto->posizione)) - (p - scelto->inizio);
+  return decodifica_progressiva(scelto->fine, scelto->posizione) - (p - scelto->inizio);
 }

@@ -101,6 +101,12 @@ bool azzera_opzione_3(int32_t numero_stazione, int32_t tipo);
 // A scheduled time of hours, minutes and seconds is one count of seconds.
 int32_t codifica_orario(int32_t ore, int32_t minuti, int32_t secondi);
 
+// --- Slowdowns ---------------------------------------------------------------
+
+// A slowdown beyond the first 1500 m has an advance warning 1200 m before it,
+// and the boards its f_ta asks for; one within them has neither.
+inline bool rallentamento_con_avviso(int32_t x) { return x > 1500; }
+
 // --- Mountains and "abbattimento" ----------------------------------------
 
 // A mountain kind above 10 is lit and stored less 10; a stretch that follows
@@ -128,7 +134,7 @@ int32_t abbattimento_scritto(int16_t v);
 
 // A progressive whose direction flag is 1 has its figure raised by 100.
 int32_t codifica_progressiva(int32_t cifra, int32_t bandiera);
-inline int32_t decodifica_progressiva(int32_t v, int32_t bandiera) { return bandiera == 1 ? v - 100 : v; }
+inline int64_t decodifica_progressiva(int32_t v, int32_t bandiera) { return bandiera == 1 ? int64_t{v} - 100 : v; }
 
 // The kilometre post of line position p, in metres: the figure of the
 // progressive in force there (the one of largest position not past p) less

@@ -71,7 +71,7 @@ void ordina_progressive(modello& m, const std::array<int32_t, 3>& record,
     int64_t tenuta = 0;
     for (int k : {progressiva_tre, progressiva_due, progressiva_uno}) {
       const punto& r = m.punti[static_cast<size_t>(k)];
-      const int32_t cifra = decodifica_progressiva(r.fine, r.posizione);
+      const int64_t cifra = decodifica_progressiva(r.fine, r.posizione);
       if (r.inizio == lette[i].inizio && r.posizione == lette[i].posizione && cifra == lette[i].fine) {
         tenuta = cifra;
         break;

@@ -21,7 +21,7 @@ struct luogo_sorgente {
 };
 
 // What the compiled files hold for a value read, in the author's units (the
-// decoders of format/codifiche.h). `leggibile` false: the stored form reads
+// decoders of formato/codifiche.h). `leggibile` false: the stored form reads
 // back as no value of its kind, and `grezzo` is the field as stored.
 struct valore_memorizzato {
   bool presente = false;

@@ -180,7 +180,7 @@ esito_record rallentamento(lettura_treno& s) {
     const cella& a = cella_di(s.m, cella_oggetto(x));
     annota_memorizzato(d, s.l.valore_del_genere(1), decodifica_16(a.valore));
     annota_memorizzato(d, s.l.valore_del_genere(3), decodifica_16(a.valore_3));
-    annota_memorizzato(d, s.l.valore_del_genere(4), x > 1500 && f_ta != 0 ? 1 : 0);
+    annota_memorizzato(d, s.l.valore_del_genere(4), rallentamento_con_avviso(x) && f_ta != 0 ? 1 : 0);
     annota_memorizzato(d, s.l.valore_del_genere(5), decodifica_16(a.valore_2));
   }
   return esito;

@@ -65,7 +65,7 @@ void memo_rallentamento(modello& m, int32_t x, int32_t& v, int32_t& l, int32_t& 
 
   // Within the first 1500 m there is no room for an advance warning, and so
   // none for its boards either.
-  const bool con_avviso = x > 1500;
+  const bool con_avviso = rallentamento_con_avviso(x);
   if (!con_avviso) f_ta = 0;
   const int32_t w = cella_oggetto(differenza(x, 1200));
   const int32_t a = cella_oggetto(x);

@@ -10,18 +10,13 @@
 #include "line/progressive.h"
 #include "scenario/compilati/decodifica.h"
 #include "scenario/base/formato.h"
+#include "formato/codifiche.h"
 #include "scenario/compilati/ricostruzione.h"
 #include "model/errore_esecuzione.h"
 
 namespace {
 
-// The turn per metre of the curve classes 1 to 6, as the compile lays them.
-constexpr std::array<double, 6> curvature = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
-
 bool stessi_bit(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
-
-// The position whose cell, CLng(p / 50 + 1), is k.
-int64_t posizione_della_cella(int64_t k) { return 50 * (k - 1); }
 
 record_ricostruito rec(std::string chiave, std::vector<int64_t> numeri) { return {std::move(chiave), std::move(numeri), {}}; }
 
@@ -34,7 +29,7 @@ std::array<punto, 3> progressive_del_testo(const tabella_punti& p, std::vector<s
   for (int i = 0; i < 3; ++i) {
     const punto& s = p[static_cast<size_t>(slot[i])];
     date[static_cast<size_t>(i)].inizio = s.inizio;
-    date[static_cast<size_t>(i)].fine = s.posizione == 1 ? s.fine - 100 : s.fine;
+    date[static_cast<size_t>(i)].fine = static_cast<int32_t>(decodifica_progressiva(s.fine, s.posizione));
     date[static_cast<size_t>(i)].posizione = s.posizione;
   }
   // The reverse order first: a single progressive then stays where an
@@ -82,13 +77,13 @@ std::vector<record_ricostruito> curve_di(const profilo_linea& p, int32_t ultimo,
   int guasti = 0;
   auto chiudi = [&](int32_t fine) {
     if (corrente == 0) return;
-    int classe = 0;
-    while (curvature[static_cast<size_t>(classe)] != std::abs(corrente)) ++classe;
+    int classe = 1;
+    while (curvatura_della_classe(classe) != std::abs(corrente)) ++classe;
     // A run that starts too near the grid's end for a record of its own
     // continues one before it: its record starts inside the one before.
     int64_t inizio = inizio_run - 1;
     if (segue_curva && inizio > inizio_massimo) inizio = inizio_massimo;
-    r.push_back(rec(formato("curva%c%d", corrente < 0 ? 's' : 'd', classe + 1), {inizio, fine - inizio}));
+    r.push_back(rec(formato("curva%c%d", corrente < 0 ? 's' : 'd', classe), {inizio, fine - inizio}));
   };
   for (int32_t m = 2; m <= ultimo; ++m) {
     const double d0 = x[m - 1] - x[m - 2];
@@ -101,8 +96,8 @@ std::vector<record_ricostruito> curve_di(const profilo_linea& p, int32_t ultimo,
     };
     double trovata = corrente;
     bool ok = p.tipi[0][m] == variante_doppio && p.tipi[1][m] == variante_doppio && prova(corrente);
-    for (int i = -1; !ok && i < 12; ++i) {
-      const double c = i < 0 ? 0.0 : (i % 2 == 0 ? -1 : 1) * curvature[static_cast<size_t>(i / 2)];
+    for (int i = -1; !ok && i < 2 * classi_curva; ++i) {
+      const double c = i < 0 ? 0.0 : (i % 2 == 0 ? -1 : 1) * curvatura_della_classe(i / 2 + 1);
       if (c != corrente && prova(c)) {
         trovata = c;
         ok = true;
@@ -195,7 +190,7 @@ testo_ricostruito testo_linea_di(const scenario_binario& s, std::vector<std::str
   t.sezioni.push_back(std::move(curve));
 
   sezione_testo pendenze{"[pendenze]", "-- from (m)  per mille", {}};
-  pendenze.record = record_profilo(c, &cella::pendenza, "pendenza", [](uint8_t b) { return int64_t{b} - 100; });
+  pendenze.record = record_profilo(c, &cella::pendenza, "pendenza", [](uint8_t b) -> int64_t { return decodifica_pendenza(b); });
   t.sezioni.push_back(std::move(pendenze));
 
   t.sezioni.push_back({"[montagne]", "-- start  end (m)  kind (+10 lit)", montagne_di(c, dubbi)});
@@ -209,11 +204,12 @@ testo_ricostruito testo_linea_di(const scenario_binario& s, std::vector<std::str
     if (nascosto) q.valore = 0;
     if (q.tipo != indicatore_v_max && !nascosto) continue;
     const int16_t v[3] = {q.valore, q.valore_2, q.valore_3};
-    std::vector<int64_t> n = {posizione_della_cella(static_cast<int64_t>(k))};
-    for (int16_t x : v) n.push_back(5 * (x / 100));
-    n.push_back(q.valore_4 / 10);
-    for (int16_t x : v) n.push_back(5 * (x % 100));
-    n.push_back(q.valore_4 % 10);
+    std::vector<int64_t> n = {posizione_oggetto(static_cast<int64_t>(k))};
+    const strisce_indicatore strisce = decodifica_strisce(q.valore_4);
+    for (int16_t x : v) n.push_back(decodifica_figura(x).lato_s);
+    n.push_back(strisce.strisce_s);
+    for (int16_t x : v) n.push_back(decodifica_figura(x).lato_d);
+    n.push_back(strisce.strisce_d);
     indicatori.record.push_back(rec("indicatori_vmax", std::move(n)));
   }
   t.sezioni.push_back(std::move(indicatori));
@@ -242,7 +238,7 @@ testo_ricostruito testo_linea_di(const scenario_binario& s, std::vector<std::str
       dubbi.push_back(formato("sign text record %d: no cell shows it", r));
       continue;
     }
-    record_ricostruito q = rec("cartello_indicatore", {posizione_della_cella(cella_cartello)});
+    record_ricostruito q = rec("cartello_indicatore", {posizione_oggetto(cella_cartello)});
     q.testo = p[static_cast<size_t>(r)].testo;
     cartelli.record.push_back(std::move(q));
   }

@@ -18,8 +18,6 @@ namespace {
 
 record_ricostruito rec(std::string chiave, std::vector<int64_t> numeri) { return {std::move(chiave), std::move(numeri), {}}; }
 
-int64_t posizione_della_cella(int64_t k) { return 50 * (k - 1); }
-
 // The cell of a position p: CLng(p / 50 + 1), without the range failure.
 int64_t cella_di_posizione(int64_t p) {
   const double x = static_cast<double>(p) / 50.0 + 1;
@@ -59,7 +57,7 @@ std::vector<record_ricostruito> rallentamenti_di(const std::vector<cella>& c, st
     const cella& s = c[static_cast<size_t>(a)];
     if (s.tipo != inizio_rallentamento) continue;
     auto avviso_giusto = [&](int64_t x) {
-      if (x <= 1500) return true;
+      if (!rallentamento_con_avviso(static_cast<int32_t>(x))) return true;
       const cella* w = at(cella_di_posizione(x - 1200));
       return w && w->tipo == avviso_rallentamento && w->valore == s.valore && w->valore_2 == s.valore_2;
     };
@@ -68,14 +66,14 @@ std::vector<record_ricostruito> rallentamenti_di(const std::vector<cella>& c, st
       return w && w->tipo == avviso_rallentamento && w->valore == s.valore;
     };
     // Whole cells first, then half cells, then any metre of the cell.
-    std::vector<int64_t> candidati = {posizione_della_cella(a), posizione_della_cella(a) + 25,
-                                      posizione_della_cella(a) - 25};
-    for (int64_t x = posizione_della_cella(a) - 50; x <= posizione_della_cella(a) + 50; ++x) candidati.push_back(x);
+    std::vector<int64_t> candidati = {posizione_oggetto(a), posizione_oggetto(a) + 25,
+                                      posizione_oggetto(a) - 25};
+    for (int64_t x = posizione_oggetto(a) - 50; x <= posizione_oggetto(a) + 50; ++x) candidati.push_back(x);
     int64_t x = candidati[0];
     bool trovato = false;
     for (int64_t q : candidati) {
       if (cella_di_posizione(q) != a || !avviso_giusto(q)) continue;
-      if (q <= 1500 && avviso_presente(q)) continue;  // a warning that this start would not explain
+      if (!rallentamento_con_avviso(static_cast<int32_t>(q)) && avviso_presente(q)) continue;  // a warning that this start would not explain
       x = q;
       trovato = true;
       break;
@@ -93,9 +91,9 @@ std::vector<record_ricostruito> rallentamenti_di(const std::vector<cella>& c, st
         break;
       }
     }
-    const int64_t l = posizione_della_cella(e) - x;
+    const int64_t l = posizione_oggetto(e) - x;
     int64_t f_ta = 0;
-    if (x > 1500) {
+    if (rallentamento_con_avviso(static_cast<int32_t>(x))) {
       const int64_t w = cella_di_posizione(x - 1200);
       f_ta = 1;
       for (int64_t i = 1; i <= 4; ++i) {
@@ -249,7 +247,7 @@ std::vector<segnale_letto> segnali_di(const std::vector<cella>& c, const std::ma
     // A hold of 1 to 100 would be lengthened: the same low byte, 256 on.
     const int64_t tempo = s.tempo >= 1 && s.tempo <= 100 ? s.tempo + 256 : s.tempo;
     out.push_back({k,
-                   rec("segnale", {posizione_della_cella(k), sx, s.valore / 10, s.valore_2 / 10, s.valore_3 / 10, rapp, dx,
+                   rec("segnale", {posizione_oggetto(k), sx, s.valore / 10, s.valore_2 / 10, s.valore_3 / 10, rapp, dx,
                                    s.valore % 10, s.valore_2 % 10, s.valore_3 % 10, tempo}),
                    l});
   }
@@ -317,9 +315,9 @@ testo_ricostruito testo_treno_di(const scenario_binario& s, const scelte_ricostr
   t.sezioni.push_back(std::move(generale));
 
   t.sezioni.push_back({"[aderenze]", "-- from (m)  adhesion",
-                       record_profilo(c, &cella::aderenza, "aderenza", [](uint8_t b) { return int64_t{b}; })});
+                       record_profilo(c, &cella::aderenza, "aderenza", [](uint8_t b) -> int64_t { return decodifica_aderenza(b); })});
   t.sezioni.push_back({"[vel_limite]", "-- from (m)  km/h",
-                       record_profilo(c, &cella::velocita, "velocita", [](uint8_t b) { return 5 * int64_t{b}; })});
+                       record_profilo(c, &cella::velocita, "velocita", [](uint8_t b) -> int64_t { return decodifica_velocita(b); })});
 
   sezione_testo stazioni{"[stazioni]", "-- position  kind  length  options  times  name", {}};
   const ruoli_punti ruoli = ruoli_di(p);

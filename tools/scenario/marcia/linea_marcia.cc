@@ -1,5 +1,7 @@
 #include "scenario/marcia/linea_marcia.h"
 
+#include "formato/codifiche.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -25,8 +27,8 @@ std::optional<linea_marcia> linea_della_compilazione(const modello& m, const dia
   l.limite_kmh.reserve(m.celle.size());
   l.pendenza.reserve(m.celle.size());
   for (const cella& c : m.celle) {
-    l.limite_kmh.push_back(c.velocita * 5);
-    l.pendenza.push_back(static_cast<int32_t>(c.pendenza) - 100);
+    l.limite_kmh.push_back(decodifica_velocita(c.velocita));
+    l.pendenza.push_back(decodifica_pendenza(c.pendenza));
   }
   l.vetture = m.punti[punto_treno].posizione;
   l.massa_frenata = m.punti[punto_treno].inizio;
