@@ -78,6 +78,12 @@ int32_t cella_tratto(int32_t p) { return CLng(p / 50.0); }
 
 int32_t cella_fine(int32_t fine) { return CLng(fine / 50.0 - 1); }
 
+metri_cella metri_della_cella(int64_t k, int32_t spostamento) {
+  const int64_t centro = (k - spostamento) * 50;
+  const int64_t mezzo = k % 2 == 0 ? 25 : 24;
+  return {centro - mezzo, centro + mezzo};
+}
+
 double curvatura_della_classe(int classe) {
   static const double curvature[classi_curva] = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
   return classe >= 1 && classe <= classi_curva ? curvature[classe - 1] : 0;

@@ -159,6 +159,15 @@ inline int64_t posizione_tratto(int64_t k) { return k * 50; }
 int32_t cella_fine(int32_t fine);
 inline int64_t posizione_fine(int64_t k) { return (k + 1) * 50; }
 
+// Every position that one of these rules puts into cell k, from `da` to `a`:
+// the 50 m about the metre the cell stands for, a half metre at either end
+// going to the even cell (CLng rounds halves to even). `spostamento` is the
+// rule's 1 (objects), 0 (profile records) or -1 (stop cells).
+struct metri_cella {
+  int64_t da = 0, a = 0;
+};
+metri_cella metri_della_cella(int64_t k, int32_t spostamento);
+
 // --- The plan of the line -----------------------------------------------------
 
 // The turn per metre of a curve of class 1 to 6 (a radius of about 1 / it).

@@ -37,8 +37,6 @@ punto& punto_di(modello& m, int64_t k) {
   return m.punti[static_cast<size_t>(k)];
 }
 
-int32_t cella_della_posizione(int32_t p) { return CLng(p / 50.0 + 1); }
-
 void alloca_griglia(modello& m, int32_t lunghezza) {
   m.lunghezza_estesa = somma(lunghezza, 7000);
   m.numero_celle = CLng(m.lunghezza_estesa / 50.0);

@@ -173,9 +173,6 @@ const char* nome_tipo_cella(uint8_t tipo);
 // A cell is free when it is empty or only mountain fill.
 inline bool libera(const cella& c) { return c.tipo == vuota || c.tipo == riempimento_montagna; }
 
-// The cell of a position p: CLng(p / 50 + 1).
-int32_t cella_della_posizione(int32_t p);
-
 // The grid 0..numero_celle for a line of `lunghezza` metres (all zero), and the
 // derived bounds.
 void alloca_griglia(modello& m, int32_t lunghezza);

@@ -141,6 +141,29 @@ TEST(Codifiche, WhatATextMayGiveForEveryStoredValue) {
   EXPECT_FALSE(lati_del_codice(codice_avviso(5, 1), 2).has_value());  // an odd difference: no sides give it
 }
 
+TEST(Codifiche, CellOfAPosition) {
+  EXPECT_EQ(cella_oggetto(0), 1);
+  EXPECT_EQ(cella_oggetto(450), 10);
+  EXPECT_EQ(cella_oggetto(9450), 190);
+  EXPECT_EQ(cella_oggetto(25), 2);   // 1.5 -> 2
+  EXPECT_EQ(cella_oggetto(75), 2);   // 2.5 -> 2
+  EXPECT_EQ(cella_oggetto(-75), 0);  // -0.5 -> 0
+  // The positions of a cell are those its rule puts into it, and no more.
+  for (int32_t s : {1, 0, -1}) {
+    for (int64_t k : {-3, 0, 1, 2, 189, 190}) {
+      const metri_cella m = metri_della_cella(k, s);
+      auto cella = [s](int64_t p) {
+        const int32_t q = static_cast<int32_t>(p);
+        return s == 1 ? cella_oggetto(q) : s == 0 ? cella_tratto(q) : cella_fine(q);
+      };
+      EXPECT_EQ(cella(m.da), k) << k << " " << s;
+      EXPECT_EQ(cella(m.a), k) << k << " " << s;
+      EXPECT_NE(cella(m.da - 1), k) << k << " " << s;
+      EXPECT_NE(cella(m.a + 1), k) << k << " " << s;
+    }
+  }
+}
+
 TEST(Schema, EveryKindAndRange) {
   const char* generi[] = {"lunghezza percorso", "progressiva chilometrica", "sfondo", "ripetizione segnali",
                           "pendenza", "curva", "montagna", "indicatori_vmax", "cartello_indicatore",

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "formato/codifiche.h"
 #include "line/dati_linea.h"
 #include "line/piazzamento_linea.h"
 #include "line/progressive.h"
@@ -339,7 +340,7 @@ TEST(CompilaLinea, SignTableHoldsEightyTexts) {
   EXPECT_EQ(r.m.posizione_errore, 8100);
   EXPECT_EQ(r.m.punti[1].testo, "S");
   EXPECT_EQ(r.m.punti[0].testo, "");
-  EXPECT_EQ(r.m.celle[cella_della_posizione(8100)].tipo, vuota);
+  EXPECT_EQ(r.m.celle[cella_oggetto(8100)].tipo, vuota);
 }
 
 TEST(ProgressiveOrdina, OrdersAndTies) {

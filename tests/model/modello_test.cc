@@ -42,15 +42,6 @@ TEST(Modello, CheckedAccessRefusesIndexesOutsideTheArrays) {
   EXPECT_THROW(punto_di(m, -1), errore_esecuzione);
 }
 
-TEST(Modello, CellOfAPosition) {
-  EXPECT_EQ(cella_della_posizione(0), 1);
-  EXPECT_EQ(cella_della_posizione(450), 10);
-  EXPECT_EQ(cella_della_posizione(9450), 190);
-  EXPECT_EQ(cella_della_posizione(25), 2);   // 1.5 -> 2
-  EXPECT_EQ(cella_della_posizione(75), 2);   // 2.5 -> 2
-  EXPECT_EQ(cella_della_posizione(-75), 0);  // -0.5 -> 0
-}
-
 TEST(Modello, EveryCodeHasOneDescription) {
   int quante = 0;
   const voce_errore* t = tabella_errori(&quante);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/memorizza_percorso.h"
+#include "formato/codifiche.h"
 #include "model/diagnostica.h"
 #include "model/errori.h"
 #include "model/modello.h"
@@ -259,7 +260,7 @@ TEST(PagineRiferimento, TheWorkedSignalIsWhatTheCompileMakes) {
   EXPECT_EQ(m.celle[184].preavviso, 83);
   EXPECT_EQ(m.celle[182].preavviso, 84);
   // The positions the page gives for cell 190, and no others.
-  for (int32_t p : {9424, 9425, 9450, 9475, 9476}) EXPECT_EQ(cella_della_posizione(p) == 190, p >= 9425 && p <= 9475) << p;
+  for (int32_t p : {9424, 9425, 9450, 9475, 9476}) EXPECT_EQ(cella_oggetto(p) == 190, p >= 9425 && p <= 9475) << p;
   const std::string pagina = prova::esegui(comando_explain, {"--page", "train"}).out;
   for (const char* parte : {"segnale,    9450,   2, 5, 1,  0, 0,    2,  2,1,0, 250", "valore = s1 × 10 + d1 = 52",
                             "valore_2 = s2 × 10 + d2 = 11", "valore_3 = s3 × 10 + d3 = 0",

@@ -80,17 +80,16 @@ struct posizioni_testo {
 posizioni_testo posizioni_della_cella(int64_t k, uint8_t tipo) {
   posizioni_testo p;
   if (tipo == riempimento_montagna) return p;
-  int64_t spostamento = 1;
+  int32_t spostamento = 1;
   if (tipo == abbattimento || tipo == abbattimento_zero) spostamento = 0;
   if (tipo == fermata) {
     spostamento = -1;
     p.che = "end ";
   }
-  const int64_t centro = (k - spostamento) * metri_per_cella;
-  const int64_t mezzo = k % 2 == 0 ? metri_per_cella / 2 : metri_per_cella / 2 - 1;
+  const metri_cella m = metri_della_cella(k, spostamento);
   p.note = true;
-  p.da = centro - mezzo;
-  p.a = centro + mezzo;
+  p.da = m.da;
+  p.a = m.a;
   return p;
 }
 

@@ -29,16 +29,8 @@ std::string con_unita(const valore_record& v) {
   return s;
 }
 
-// The metres a cell takes: the positions p whose cell, CLng(p / 50 + 1), it is.
-std::pair<int32_t, int32_t> metri_della_cella(int32_t k) {
-  int32_t da = 50 * k - 80, a = 50 * k - 20;
-  while (cella_della_posizione(da) != k) ++da;
-  while (cella_della_posizione(a) != k) --a;
-  return {da, a};
-}
-
 // The kilometre of a line position by the progressives, as the texts write it.
-std::optional<std::string> chilometro(const modello& m, int32_t p) {
+std::optional<std::string> chilometro(const modello& m, int64_t p) {
   const std::optional<int64_t> metri = metri_progressive(m, p);
   if (!metri) return std::nullopt;
   return testo_chilometri(*metri);
@@ -50,7 +42,7 @@ std::string celle_del_record(const compilazione_autore& c, int32_t r) {
   const diagnostica& d = c.traccia;
   for (size_t k = 0; k < d.origine_celle.size(); ++k) {
     if (d.origine_celle[k].record != r || d.origine_celle[k].dalla_passata) continue;
-    const auto [da, a] = metri_della_cella(static_cast<int32_t>(k));
+    const auto [da, a] = metri_della_cella(static_cast<int64_t>(k), 1);
     s += "\n\nPlaced in cell " + std::to_string(k) + ", which holds " + std::to_string(da) + " to " + std::to_string(a) +
          " m of the line";
     if (auto km = chilometro(c.m, da)) s += "; km " + *km + " by the kilometre progressives";
