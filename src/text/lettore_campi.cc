@@ -38,8 +38,7 @@ void lettore_campi::segna_inizio() {
 
 void lettore_campi::fallisce(motivo_fallimento motivo, const std::string& perche) {
   motivo_ = motivo;
-  throw errore_esecuzione("line " + std::to_string(luogo_.riga) + ", column " +
-                          std::to_string(luogo_.colonna) + ": " + perche);
+  throw errore_esecuzione(luogo_.riga, luogo_.colonna, perche);
 }
 
 std::string lettore_campi::leggi_testo() {

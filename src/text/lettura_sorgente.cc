@@ -1,5 +1,6 @@
 #include "text/lettura_sorgente.h"
 
+#include "model/errore_esecuzione.h"
 #include "text/codifica.h"
 
 std::string lettura_sorgente::leggi_chiave() {
@@ -112,5 +113,6 @@ void annota_fallimento(diagnostica* d, riferimento_campo c, motivo_fallimento mo
   d->errore.motivo = motivo;
   d->errore.minimo = minimo;
   d->errore.massimo = massimo;
-  d->errore.messaggio = e.what();
+  const auto* propria = dynamic_cast<const errore_esecuzione*>(&e);
+  d->errore.messaggio = propria ? propria->parole() : e.what();
 }
