@@ -35,6 +35,8 @@ struct analisi_avvisi {
   const testo_autore& linea;
   const testo_autore& treno;
   std::vector<messaggio_avviso> avvisi;
+  // By record: a warning here tells why its keyword field is no record.
+  std::vector<bool> spiegati = std::vector<bool>(d.record.size(), false);
 
   const record_letto& record(int32_t r) const { return d.record[static_cast<size_t>(r)]; }
 

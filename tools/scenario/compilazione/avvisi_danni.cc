@@ -244,6 +244,7 @@ void lunghezza_con_testo(analisi_avvisi& a, int32_t r) {
   const record_letto& dopo = a.record(r + 1);
   const luogo_sorgente& v = x.valori[0].luogo;
   if (dopo.chiave.luogo.testo != v.testo || dopo.chiave.luogo.riga != v.riga || dopo.chiave.testo.empty()) return;
+  a.spiegati[static_cast<size_t>(r) + 1] = true;
   a.avvisa(avviso_lunghezza_con_testo, dopo.chiave.luogo, dopo.chiave.testo,
            " after the line length is a field of its own, and the line is " + x.valori[0].testo +
                " m long; write the length in metres, as a number alone");
@@ -353,6 +354,7 @@ void trappole(analisi_avvisi& a) {
       if (trattino) {
         const int limite = generale ? 10 : 2;
         if (trattini == limite) {
+          a.spiegati[static_cast<size_t>(r)] = true;
           a.avvisa(avviso_terzo_trattino, x.chiave.luogo, c,
                    " holds \"-\", but only " + std::to_string(limite) +
                        " such fields in a row are passed over as comments, so it is read as a keyword field; "
@@ -364,6 +366,7 @@ void trappole(analisi_avvisi& a) {
       } else {
         trattini = 0;
         if ((c.rfind("#", 0) == 0 || c.rfind("//", 0) == 0)) {
+          a.spiegati[static_cast<size_t>(r)] = true;
           a.avvisa(avviso_commento_non_letto, x.chiave.luogo, c,
                    " is read as a field, not as a comment: only a field that holds \"-\" is a "
                    "comment; start the line with \"--\"");
@@ -376,6 +379,7 @@ void trappole(analisi_avvisi& a) {
       const record_letto& x = a.record(ultimo);
       if (x.valori.empty() && !x.chiave.testo.empty() && !campo_di_sezione(x.chiave.testo) &&
           x.chiave.testo.find('-') == std::string::npos) {
+        a.spiegati[static_cast<size_t>(ultimo)] = true;
         a.avvisa(avviso_ultimo_campo, x.chiave.luogo, x.chiave.testo,
                  " is the last field of the text, and the last field is never read; "
                  "end the text with \"[fine]\"");
@@ -387,7 +391,7 @@ void trappole(analisi_avvisi& a) {
 }  // namespace
 
 std::vector<messaggio_avviso> avvisi_dei_danni(const modello& m, const diagnostica& d, const testo_autore& linea,
-                                               const testo_autore& treno) {
+                                               const testo_autore& treno, std::vector<bool>& spiegati) {
   analisi_avvisi a{m, d, linea, treno, {}};
   for (int32_t r = 0; r < static_cast<int32_t>(d.record.size()); ++r) {
     valori_memorizzati(a, r);
@@ -397,5 +401,6 @@ std::vector<messaggio_avviso> avvisi_dei_danni(const modello& m, const diagnosti
   scritture_sopra(a);
   avvisi_degli_orari(a);
   trappole(a);
+  spiegati = std::move(a.spiegati);
   return std::move(a.avvisi);
 }

@@ -45,8 +45,12 @@ extern const genere_avviso avviso_terzo_trattino;
 
 // The kinds above are listed with every other in generi_avviso() (registro_avvisi.h).
 
-// Every such warning of a compile, in the order of the texts.
+// Every such warning of a compile, in the order of the texts. `spiegati`
+// gets, by record, whether a warning here says why its keyword field is not
+// read as a record (a comment that is not one, a third "-" field, the last
+// field, the text after a line length): that field's fact is told here, and
+// the warning of a field that matches no record leaves it out.
 std::vector<messaggio_avviso> avvisi_dei_danni(const modello& m, const diagnostica& d, const testo_autore& linea,
-                                               const testo_autore& treno);
+                                               const testo_autore& treno, std::vector<bool>& spiegati);
 
 #endif

@@ -111,7 +111,7 @@ int esegui_timing(const opzioni_timing& o, std::ostream& out, std::ostream& err)
   compilazione_autore c;
   if (const std::optional<rifiuto_compilazione> no = prepara_compilazione(r, c)) {
     if (no->uso) return uso(err, no->messaggio);
-    err << (no->con_luogo ? "" : "scenario timing: ") << no->messaggio << "\n";
+    err << testo_rifiuto(*no, "scenario timing") << "\n";
     return 2;
   }
   std::string perche;

@@ -102,11 +102,8 @@ int esegui_compile(const opzioni_compile& o, std::ostream& out, std::ostream& er
   compilazione_autore c;
   if (const std::optional<rifiuto_compilazione> no = prepara_compilazione(r, c)) {
     if (no->uso) return uso(err, no->messaggio);
-    if (no->con_luogo) {
-      err << no->messaggio << "\n";
-      return 2;
-    }
-    return fallito(err, no->messaggio);
+    err << testo_rifiuto(*no, "scenario compile") << "\n";
+    return 2;
   }
   const testo_autore& linea = c.linea;
   const testo_autore& treno = c.treno;

@@ -74,10 +74,10 @@ std::string nome_leggibile(codifica_letta c) {
   }
 }
 
-// Why a text could not become Windows-1252, at its place.
-std::string testo_errore_codifica(const std::string& percorso, const testo_codificato& t) {
+// Why a text could not become Windows-1252; its place is given apart.
+std::string testo_errore_codifica(const testo_codificato& t) {
   const errore_codifica& e = *t.errore;
-  std::string s = percorso + ":" + std::to_string(e.luogo.riga) + ":" + std::to_string(e.luogo.colonna) + ": error: ";
+  std::string s;
   if (e.punto_codice != 0 || !e.carattere.empty()) {
     std::string mostrato = e.punto_codice < 0x20 ? std::string() : "\"" + e.carattere + "\" ";
     return s + "the character " + mostrato + "(" + punto_u(e.punto_codice) +
@@ -141,10 +141,7 @@ std::optional<rifiuto_compilazione> leggi_dati_treno(const richiesta_compilazion
   if (!byte) return rifiuto_compilazione{false, perche, false, {}, {}};
   prestazioni prova;
   if (const auto e = leggi_prestazioni(*byte, prova)) {
-    return rifiuto_compilazione{false,
-                                percorso + ":" + std::to_string(e->riga) + ":" + std::to_string(e->colonna) +
-                                    ": error: " + e->messaggio,
-                                true, percorso, {e->riga, e->colonna}};
+    return rifiuto_compilazione{false, e->messaggio, true, percorso, {e->riga, e->colonna}};
   }
   c.percorso_dati = percorso;
   c.testo_dati = std::move(*byte);
@@ -152,6 +149,12 @@ std::optional<rifiuto_compilazione> leggi_dati_treno(const richiesta_compilazion
 }
 
 }  // namespace
+
+std::string testo_rifiuto(const rifiuto_compilazione& r, const std::string& comando) {
+  if (!r.con_luogo) return comando + ": " + r.messaggio;
+  return r.file + ":" + std::to_string(r.luogo.riga) + ":" + std::to_string(r.luogo.colonna) + ": error: " +
+         r.messaggio;
+}
 
 std::optional<rifiuto_compilazione> prepara_compilazione(const richiesta_compilazione& r, compilazione_autore& c) {
   c.linea = {r.percorso_linea, {}};
@@ -167,7 +170,7 @@ std::optional<rifiuto_compilazione> prepara_compilazione(const richiesta_compila
     if (!byte) return rifiuto_compilazione{false, perche, false, {}, {}};
     testo_codificato letto = leggi_codifica(*byte, *dati ? r.codifica_dati : r.codifica);
     if (letto.errore) {
-      return rifiuto_compilazione{false, testo_errore_codifica(t->percorso, letto), true, t->percorso,
+      return rifiuto_compilazione{false, testo_errore_codifica(letto), true, t->percorso,
                                   letto.errore->luogo};
     }
     t->byte = std::move(letto.byte);
@@ -192,16 +195,9 @@ bool esegui_compilazione(compilazione_autore& c, int32_t genera_linea, std::stri
   }
   c.m.traccia = nullptr;
   c.errore = messaggio_dell_errore(c.m, c.traccia, c.esito, c.linea, c.treno);
-  c.avvisi = avvisi_della_compilazione(c.traccia, c.linea, c.treno);
-  std::vector<messaggio_avviso> danni = avvisi_dei_danni(c.m, c.traccia, c.linea, c.treno);
-  // A field that a warning of its own explains ("# ...", a third "-- ...")
-  // needs no second one saying that it matched nothing.
-  std::erase_if(c.avvisi, [&](const messaggio_avviso& a) {
-    return a.genere == &avviso_record_sconosciuto &&
-           std::any_of(danni.begin(), danni.end(), [&](const messaggio_avviso& b) {
-             return b.luogo.file == a.luogo.file && b.luogo.riga == a.luogo.riga && b.luogo.colonna == a.luogo.colonna;
-           });
-  });
+  std::vector<bool> spiegati;
+  std::vector<messaggio_avviso> danni = avvisi_dei_danni(c.m, c.traccia, c.linea, c.treno, spiegati);
+  c.avvisi = avvisi_della_compilazione(c.traccia, c.linea, c.treno, spiegati);
   c.avvisi.insert(c.avvisi.end(), std::make_move_iterator(danni.begin()), std::make_move_iterator(danni.end()));
   // The running of the train, on the defaults of the train text's coaches
   // and braked mass, with what the data file states over them.

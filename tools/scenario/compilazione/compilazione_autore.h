@@ -66,12 +66,16 @@ struct compilazione_autore {
 // cannot be read or converted. Both end the command with status 2.
 struct rifiuto_compilazione {
   bool uso = false;       // print the usage line after it
-  std::string messaggio;  // without the command's name when it has a place
-  bool con_luogo = false; // the message starts with FILE:LINE:COLUMN
+  std::string messaggio;  // the words alone: no command's name, no place
+  bool con_luogo = false;
   // With con_luogo: the text at fault (its path as given) and the place.
   std::string file;
   luogo_carattere luogo;
 };
+
+// The refusal as printed: "FILE:LINE:COLUMN: error: ..." at a place, else
+// after the command's name ("scenario check: ...").
+std::string testo_rifiuto(const rifiuto_compilazione& r, const std::string& comando);
 
 // Works out the names and reads both texts into `c`.
 std::optional<rifiuto_compilazione> prepara_compilazione(const richiesta_compilazione& r, compilazione_autore& c);

@@ -105,24 +105,6 @@ bool decimale(std::string_view t) {
   return true;
 }
 
-// "line 12, column 5: " opens the reader's own words; the message's place says it already.
-std::string senza_luogo(const std::string& s) {
-  const std::string_view v(s);
-  size_t i = 0;
-  auto parola = [&](std::string_view w) {
-    if (v.substr(i, w.size()) != w) return false;
-    i += w.size();
-    return true;
-  };
-  auto cifre = [&] {
-    const size_t da = i;
-    while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
-    return i > da;
-  };
-  if (parola("line ") && cifre() && parola(", column ") && cifre() && parola(": ")) return s.substr(i);
-  return s;
-}
-
 // Why a run-time failure happened, in the author's terms.
 std::string dettaglio_fallimento(const contesto& x, const causa_errore& c) {
   const std::string t = x.testo_campo(c.campo);
@@ -169,7 +151,7 @@ std::string dettaglio_fallimento(const contesto& x, const causa_errore& c) {
     case motivo_fallimento::sconosciuto:
       break;
   }
-  return testo_mostrato(senza_luogo(c.messaggio), false);
+  return testo_mostrato(c.messaggio, false);
 }
 
 nota_messaggio nota(luogo_messaggio luogo, std::string testo) { return {std::move(luogo), std::move(testo)}; }
@@ -329,7 +311,7 @@ messaggio_errore messaggio_dell_errore(const modello& m, const diagnostica& d, c
 }
 
 std::vector<messaggio_avviso> avvisi_della_compilazione(const diagnostica& d, const testo_autore& linea,
-                                                        const testo_autore& treno) {
+                                                        const testo_autore& treno, const std::vector<bool>& spiegati) {
   const contesto x{d, linea, treno};
   std::vector<messaggio_avviso> avvisi;
   for (size_t i = 0; i < d.avvisi.size(); ++i) {
@@ -349,6 +331,7 @@ std::vector<messaggio_avviso> avvisi_della_compilazione(const diagnostica& d, co
       ++dopo;
       ++i;
     }
+    if (static_cast<size_t>(r) < spiegati.size() && spiegati[static_cast<size_t>(r)]) continue;
     messaggio_avviso a;
     a.luogo = x.luogo(record->chiave.luogo);
     a.luogo.sorgente.clear();
@@ -379,19 +362,24 @@ std::string riassunto_avviso(const messaggio_avviso& a) {
   return s + a.seguito;
 }
 
+std::string titolo_errore(const messaggio_errore& e) {
+  std::string s = "error " + std::to_string(e.codice);
+  if (e.con_posizione) s += " at " + std::to_string(e.posizione) + " m";
+  return s + ": " + e.descrizione;
+}
+
+std::string titolo_avviso(const messaggio_avviso& a) { return "warning: " + tra_virgolette(a.campo) + a.seguito; }
+
 std::string testo_errore_autore(const messaggio_errore& e) {
   if (e.codice == 0) return {};
-  std::string s = (e.luogo.file.empty() ? std::string("scenario: ") : prefisso(e.luogo)) + "error " +
-                  std::to_string(e.codice);
-  if (e.con_posizione) s += " at " + std::to_string(e.posizione) + " m";
-  s += ": " + e.descrizione + "\n";
+  std::string s = (e.luogo.file.empty() ? std::string("scenario: ") : prefisso(e.luogo)) + titolo_errore(e) + "\n";
   s += sorgente_con_cursore(e.luogo);
   for (const nota_messaggio& n : e.note) s += prefisso(n.luogo) + "note: " + n.testo + "\n";
   return s;
 }
 
 std::string testo_avviso_autore(const messaggio_avviso& a) {
-  std::string s = prefisso(a.luogo) + "warning: " + tra_virgolette(a.campo) + a.seguito + "\n";
+  std::string s = prefisso(a.luogo) + titolo_avviso(a) + "\n";
   for (const nota_messaggio& n : a.note) s += prefisso(n.luogo) + "note: " + n.testo + "\n";
   return s;
 }

@@ -79,13 +79,19 @@ messaggio_errore messaggio_dell_errore(const modello& m, const diagnostica& d, c
 luogo_messaggio luogo_del_messaggio(const diagnostica& d, const testo_autore& linea, const testo_autore& treno,
                                     const luogo_sorgente& s);
 
-// The warnings of a compile, in the order read.
+// The warnings of the fields that match no record, in the order read, but
+// for the records `spiegati` marks, whose warning says more.
 std::vector<messaggio_avviso> avvisi_della_compilazione(const diagnostica& d, const testo_autore& linea,
-                                                        const testo_autore& treno);
+                                                        const testo_autore& treno, const std::vector<bool>& spiegati);
 
 // The printed forms, each line ended by a newline.
 std::string testo_errore_autore(const messaggio_errore& e);
 std::string testo_avviso_autore(const messaggio_avviso& a);
+
+// The first line of each, without its place: "error N at P m: ...",
+// "warning: "FIELD" ...".
+std::string titolo_errore(const messaggio_errore& e);
+std::string titolo_avviso(const messaggio_avviso& a);
 
 // The message of an error on one line, without its place: the description,
 // then each note after "; ".

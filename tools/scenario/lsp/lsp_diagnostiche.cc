@@ -39,21 +39,6 @@ struct contesto_lsp {
   }
 };
 
-// The place a message names, before its words: "FILE:LINE:COLUMN: ".
-std::string prefisso(const luogo_messaggio& l) {
-  if (l.file.empty()) return "scenario: ";
-  if (l.riga <= 0) return l.file + ": ";
-  return l.file + ":" + std::to_string(l.riga) + ":" + std::to_string(l.colonna) + ": ";
-}
-
-// The first line of a printed message, without its place.
-std::string senza_luogo(const std::string& stampato, const luogo_messaggio& l) {
-  std::string s = stampato.substr(0, stampato.find('\n'));
-  const std::string p = prefisso(l);
-  if (s.compare(0, p.size(), p) == 0) s.erase(0, p.size());
-  return s;
-}
-
 json note_json(const contesto_lsp& x, const std::vector<nota_messaggio>& note, const std::string& file,
                const intervallo_editor& dove) {
   json r = json::array();
@@ -85,7 +70,7 @@ void diagnostiche_della_compilazione(compilazione_lsp& cl, const contesto_lsp& x
     if (!x.testo(a.luogo.file)) continue;
     const auto larghezza = static_cast<int32_t>(a.campo.size());
     const intervallo_editor dove = x.dove(a.luogo, larghezza > 0 ? larghezza : 1);
-    diagnostica_lsp d = nuova(a.luogo.file, dove, 2, a.genere->codice, senza_luogo(testo_avviso_autore(a), a.luogo));
+    diagnostica_lsp d = nuova(a.luogo.file, dove, 2, a.genere->codice, titolo_avviso(a));
     if (!a.note.empty()) d.voce["relatedInformation"] = note_json(x, a.note, a.luogo.file, dove);
     for (const std::string& s : a.sostituzioni) {
       d.correzioni.push_back({"Write \"" + cp1252_a_utf8(s) + "\"", dove, cp1252_a_utf8(s)});
@@ -108,7 +93,7 @@ void diagnostiche_della_compilazione(compilazione_lsp& cl, const contesto_lsp& x
     // An error of no text stands at the start of the line text.
     if (!x.testo(l.file)) l = luogo_messaggio{cl.linea.percorso.empty() ? cl.treno.percorso : cl.linea.percorso, 0, 0, {}};
     const intervallo_editor dove = x.dove(l, 0);
-    diagnostica_lsp d = nuova(l.file, dove, 1, c.errore.codice, senza_luogo(testo_errore_autore(c.errore), c.errore.luogo));
+    diagnostica_lsp d = nuova(l.file, dove, 1, c.errore.codice, titolo_errore(c.errore));
     if (!c.errore.note.empty()) d.voce["relatedInformation"] = note_json(x, c.errore.note, l.file, dove);
     cl.diagnostiche.push_back(std::move(d));
   }
@@ -165,13 +150,9 @@ std::unique_ptr<compilazione_lsp> compila_coppia(const coppia_testi& coppia, con
     const documento_aperto* d = aperto_al_percorso(aperti, file);
     t.utf8 = d ? d->testo : std::string();
     intervallo_editor dove;
-    std::string messaggio = no->messaggio;
-    if (no->con_luogo) {
-      dove = x.dove(t, no->luogo.riga, no->luogo.colonna, 1);
-      const std::string p = file + ":" + std::to_string(no->luogo.riga) + ":" + std::to_string(no->luogo.colonna) + ": ";
-      if (messaggio.compare(0, p.size(), p) == 0) messaggio.erase(0, p.size());
-    }
-    cl->diagnostiche.push_back(nuova(file, dove, 1, json(nullptr), messaggio));
+    if (no->con_luogo) dove = x.dove(t, no->luogo.riga, no->luogo.colonna, 1);
+    // An error at a place of a text opens with "error: ", as printed.
+    cl->diagnostiche.push_back(nuova(file, dove, 1, json(nullptr), (no->con_luogo ? "error: " : "") + no->messaggio));
     return cl;
   }
   cl->linea.utf8 = cp1252_a_utf8(c->linea.byte);

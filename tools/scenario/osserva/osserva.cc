@@ -81,7 +81,7 @@ esito_giro giro_watch(const impostazioni_watch& s, std::ostream& out) {
   compilazione_autore c;
   std::string perche;
   if (const std::optional<rifiuto_compilazione> no = prepara_compilazione(s.richiesta, c)) {
-    verdetto = "not compiled: " + no->messaggio;
+    verdetto = "not compiled: " + (no->con_luogo ? testo_rifiuto(*no, {}) : no->messaggio);
     e.da_riprovare = per_mancanza_di_file_aperti(no->messaggio);
   } else if (!esegui_compilazione(c, s.richiesta.genera_linea, perche)) {
     verdetto = "the compile failed after reading the texts: " + perche;
