@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 namespace {
 
 using prova::modifiche;
+using nlohmann::json;
 
 struct testi_controllati {
   prova::cartella_temporanea t;
@@ -48,6 +50,22 @@ TEST(AvvisiDanni, TheBuiltInTextsGiveNoWarning) {
   const auto v = prova::leggi_json(j.out);
   ASSERT_TRUE(v.has_value()) << j.out;
   EXPECT_TRUE((*v)["warnings"].empty());
+}
+
+// Scripts read what a warning names without parsing its words: a value once,
+// a list for a name given more than once.
+TEST(AvvisiDanni, JsonGivesEachWarningsArgumentsByName) {
+  testi_controllati d({{"curvad4,  550,", "curvad45,  550,"}}, {{"velocita,   16550,   120", "velocita,   16550,   122"}});
+  const prova::uscita j = d.controlla({"--json"});
+  const auto v = prova::leggi_json(j.out);
+  ASSERT_TRUE(v.has_value()) << j.out;
+  std::map<std::string, json> per_codice;
+  for (const auto& w : (*v)["warnings"]) per_codice[w["code"].get<std::string>()] = w["arguments"];
+  ASSERT_EQ(per_codice.count("speed_rounded"), 1u) << j.out;
+  EXPECT_EQ(per_codice["speed_rounded"]["memorizzato"], "120");
+  ASSERT_EQ(per_codice.count("curve_several_classes"), 1u) << j.out;
+  EXPECT_EQ(per_codice["curve_several_classes"]["cifra"], json::array({"4", "5"}));
+  EXPECT_EQ(per_codice["curve_several_classes"]["classe"], "4");
 }
 
 struct caso_avviso {

@@ -128,7 +128,7 @@ esito_caso compila_con(const contesto& c, const std::vector<std::string>& valori
   esito_caso e;
   e.errore = a.m.numero_errore != 0;
   for (const messaggio_avviso& w : a.avvisi) {
-    e.avvisi.push_back(w.genere->codice + (": " + w.campo + w.seguito));
+    e.avvisi.push_back(w.genere->codice + (": " + w.campo + seguito_avviso(w)));
     if (w.luogo.riga == numero_riga && w.luogo.colonna == colonna) e.avviso = true;
   }
   e.m = std::move(a.m);

@@ -55,25 +55,25 @@ struct analisi_avvisi {
   }
 
   // A warning at a field: the message opens with the field's text, quoted,
-  // and goes on with `seguito`.
+  // and goes on with the kind's words for `valori`.
   messaggio_avviso& avvisa(const genere_avviso& g, const luogo_sorgente& dove_, const std::string& campo,
-                           std::string seguito, std::vector<nota_messaggio> note = {}) {
+                           argomenti valori, std::vector<nota_messaggio> note = {}) {
     messaggio_avviso a;
     a.genere = &g;
     a.luogo = luogo(dove_);
     a.campo = campo;
-    a.seguito = std::move(seguito);
+    a.valori = std::move(valori);
     a.note = std::move(note);
     avvisi.push_back(std::move(a));
     return avvisi.back();
   }
 
   // The same at the n-th value of record r.
-  messaggio_avviso& avvisa_valore(const genere_avviso& g, int32_t r, int n, std::string seguito) {
+  messaggio_avviso& avvisa_valore(const genere_avviso& g, int32_t r, int n, argomenti valori) {
     const record_letto& x = record(r);
     const std::string campo = n >= 0 && static_cast<size_t>(n) < x.valori.size() ? x.valori[static_cast<size_t>(n)].testo
                                                                                   : x.chiave.testo;
-    return avvisa(g, luogo_valore(r, n), campo, std::move(seguito));
+    return avvisa(g, luogo_valore(r, n), campo, std::move(valori));
   }
 
   // The n-th value of record r as a number, when it was read as one.

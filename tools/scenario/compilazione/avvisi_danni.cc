@@ -9,67 +9,6 @@
 #include "scenario/base/parole_autore.h"
 #include "text/codifica.h"
 
-const genere_avviso avviso_pendenza_fuori_campo = {
-    "gradient_out_of_range", "a gradient outside -100 to 155 is stored as another gradient"};
-const genere_avviso avviso_aderenza_fuori_campo = {
-    "adhesion_out_of_range", "an adhesion outside 0 to 255 is stored as another value"};
-const genere_avviso avviso_tempo_segnale_fuori_campo = {
-    "signal_time_out_of_range", "a signal's hold time outside 0 to 255 is stored as another time"};
-const genere_avviso avviso_cifra_segnale_fuori_campo = {
-    "signal_digit_out_of_range", "a signal digit outside 0 to 9 does not fit the decimal digit it is packed into"};
-const genere_avviso avviso_indicatore_illeggibile = {
-    "indicator_not_readable", "an indicator's speed figures or stripe counts are packed into a value that reads "
-                              "back as other figures"};
-const genere_avviso avviso_abbattimento_fuori_campo = {
-    "abbattimento_out_of_range", "an \"abbattimento\" value beyond 16 bits, or below 0, is stored as another value"};
-const genere_avviso avviso_lati_segnale_fuori_campo = {
-    "signal_kinds_out_of_range", "a signal's sx, dx or rapp does not fit rapp x 10 + sx x 3 + dx and reads back "
-                                 "as other kinds"};
-const genere_avviso avviso_tempo_segnale_allungato = {
-    "signal_time_lengthened", "a signal's hold time from 1 to 100 is stored as 101"};
-const genere_avviso avviso_tempo_segnale_perso = {
-    "signal_time_dropped", "a hold time on a signal whose sx is not 2 is not stored"};
-const genere_avviso avviso_rallentamento_fuori_campo = {
-    "slowdown_value_out_of_range", "a slowdown's v, f_tt or d_v beyond 16 bits is stored as another value"};
-const genere_avviso avviso_tabelle_perse = {
-    "slowdown_boards_dropped", "a slowdown within the first 1500 m gets no boards, although f_ta asks for them"};
-const genere_avviso avviso_opzione_azzerata = {
-    "station_option_cleared", "a station's option byte that the compile clears is not 0"};
-const genere_avviso avviso_montagna_cambiata = {
-    "mountain_kind_changed", "a mountain stretch's kind is stored as another kind"};
-const genere_avviso avviso_progressiva_azzerata = {
-    "progressive_cleared", "a kilometre progressive is cleared because the progressives' positions tie"};
-const genere_avviso avviso_velocita_arrotondata = {
-    "speed_rounded", "a speed limit that is not a multiple of 5 from 0 to 1275 is stored rounded to one"};
-const genere_avviso avviso_lunghezza_con_testo = {
-    "line_length_with_text", "text after the line length on its line is not part of it"};
-const genere_avviso avviso_lato_curva = {
-    "curve_side_by_letter", "a curve's side is decided by an \"s\" elsewhere than right after \"curva\""};
-const genere_avviso avviso_classi_curva = {
-    "curve_several_classes", "a curve keyword holds more than one class digit; the smallest is taken"};
-const genere_avviso avviso_piu_record = {
-    "several_record_kinds", "one keyword field is read as more than one record, each with its own values"};
-const genere_avviso avviso_fermata_sopra_oggetto = {
-    "stop_cell_over_object", "a station's stop cell is written over an object another record placed"};
-const genere_avviso avviso_codici_sovrascritti = {
-    "warning_codes_overwritten", "a signal's warning codes are written over another signal's codes or a "
-                                 "station's approach marks"};
-const genere_avviso avviso_orario_indietro = {
-    "time_earlier_than_before", "a scheduled time is earlier than the one before it along the line"};
-const genere_avviso avviso_ora_fuori_campo = {
-    "time_out_of_range", "minutes or seconds of 60 or more, hours of 24 or more, or a clock outside a day"};
-const genere_avviso avviso_sosta_senza_orario = {
-    "stop_without_time", "a station has a stop time but no scheduled time"};
-const genere_avviso avviso_oltre_la_linea = {
-    "beyond_line_end", "a station, signal or slowdown lies beyond the line's end, in the grid's tail"};
-const genere_avviso avviso_orario_troppo_stretto = {
-    "timetable_too_fast", "a timetable gives less time between two stations than the speed limits need"};
-const genere_avviso avviso_ultimo_campo = {
-    "last_field_not_read", "the last field of a text is never read; the text should end with \"[fine]\""};
-const genere_avviso avviso_commento_non_letto = {
-    "comment_not_a_comment", "a field that starts with \"#\" or \"//\" is read as a field, not as a comment"};
-const genere_avviso avviso_terzo_trattino = {
-    "third_hyphen_field", "a third field with \"-\" in a row is read as a keyword field"};
 namespace {
 
 std::string minuscolo(std::string_view s) {
@@ -116,9 +55,9 @@ bool danneggiato(const slot_schema& s, const campo_letto& f) {
 
 std::string n(int64_t v) { return std::to_string(v); }
 
-// What the message says after the field: how the value is stored, what this
-// one is stored as, and what to write, the range kept as written among it.
-std::string seguito_del_danno(const analisi_avvisi& a, int32_t r, size_t inizio, const record_schema& k,
+// What the message of a damaged value names: what it is stored as, and what
+// it reads back as where that is not one value.
+argomenti argomenti_del_danno(const analisi_avvisi& a, int32_t r, size_t inizio, const record_schema& k,
                               const slot_schema& s, const campo_letto& f) {
   const record_letto& x = a.record(r);
   const valore_memorizzato& v = f.memorizzato;
@@ -127,86 +66,53 @@ std::string seguito_del_danno(const analisi_avvisi& a, int32_t r, size_t inizio,
     const size_t j = inizio + static_cast<size_t>(i);
     return i >= 0 && j < x.valori.size() ? x.valori[j].numero : 0;
   };
-  const std::string campo = campo_in_parole(s);
+  argomenti g = {{"memorizzato", n(v.valore)}, {"campo_tenuto", campo_in_parole(s)}};
   switch (s.regola) {
-    case regola_valore::velocita:
-      return ": a speed limit is stored in steps of 5 km/h, so this one is stored as " + n(v.valore) +
-             " km/h; write a multiple of 5 from 0 to 1275";
-    case regola_valore::pendenza:
-      return ": a gradient is kept in one byte, from -100 to 155, so this one is stored as " + n(v.valore) +
-             "; write a gradient in that range";
-    case regola_valore::aderenza:
-      return ": an adhesion is kept in one byte, from 0 to 255, so this one is stored as " + n(v.valore) +
-             "; write a value in that range";
-    case regola_valore::abbattimento:
-      return ": an \"abbattimento\" value is kept in 16 bits, and one of 0 or below as no value, so this one is "
-             "stored as " + n(v.valore) + "; write a value from 0 to 32767";
-    case regola_valore::cifra_segnale: {
-      const std::string nome = s.nome;
-      const std::string coppia = std::string("s") + nome[1] + " x 10 + d" + nome[1];
-      return ": the signal digit " + nome + " is packed as " + coppia + ", one decimal digit each, and the "
-             "compiled signal holds " + n(v.grezzo) +
-             (v.leggibile ? ", which reads back as " + nome + " " + n(v.valore) : ", which reads back as no digits") +
-             "; write a digit from 0 to 9";
-    }
+    case regola_valore::cifra_segnale:
+      g.push_back({"nome", s.nome});
+      g.push_back({"grezzo", n(v.grezzo)});
+      if (v.leggibile) g.push_back({"letto", n(v.valore)});
+      break;
     case regola_valore::lato_segnale: {
+      g.push_back({"grezzo", n(v.grezzo)});
       const lati_segnale l = decodifica_lati(static_cast<int16_t>(v.grezzo));
-      return ": a signal's kinds are packed as rapp x 10 + sx x 3 + dx into " + n(v.grezzo) +
-             (l.leggibile ? ", which reads back as rapp " + n(l.rapp) + ", sx " + n(l.sx) + ", dx " + n(l.dx)
-                          : ", which reads back as no kinds") +
-             "; write sx and dx with sx x 3 + dx from 0 to 9, dx from 0 to 2, and rapp from 0 to 3275";
+      if (l.leggibile) g.insert(g.end(), {{"rapp", n(l.rapp)}, {"sx", n(l.sx)}, {"dx", n(l.dx)}});
+      break;
     }
     case regola_valore::tempo_segnale:
-      if (altro("sx") != 2) {
-        return ": only a signal of sx 2 keeps a hold time, and this one is of sx " + n(altro("sx")) +
-               ", so its time is stored as 0; write 0, or make it a signal of sx 2";
-      }
-      if (f.numero >= 1 && f.numero <= 100) {
-        return ": a hold time from 1 to 100 is lengthened to 101, so this one is stored as " + n(v.valore) +
-               "; write " + campo;
-      }
-      return ": a signal's hold time is kept in one byte, so this one is stored as " + n(v.valore) + "; write " +
-             campo;
+      g.push_back({"sx", n(altro("sx"))});
+      break;
     case regola_valore::figura_indicatore:
     case regola_valore::strisce_indicatore: {
       const bool figure = s.regola == regola_valore::figura_indicatore;
       const int32_t i = indice_del_valore(k.genere, s.nome);
       // The side-s value of its pair, and the side-d one four places on.
       const int32_t is = i <= 4 ? i : i - 4, id = is + 4;
-      const int64_t vs = x.valori[inizio + static_cast<size_t>(is)].numero;
-      const int64_t vd = x.valori[inizio + static_cast<size_t>(id)].numero;
-      const int16_t g = static_cast<int16_t>(v.grezzo);
-      std::string letti;
+      g.push_back({"cosa", figure ? "figure" : "strisce"});
+      g.push_back({"lato_s", n(x.valori[inizio + static_cast<size_t>(is)].numero)});
+      g.push_back({"lato_d", n(x.valori[inizio + static_cast<size_t>(id)].numero)});
+      g.push_back({"grezzo", n(v.grezzo)});
+      const int16_t c = static_cast<int16_t>(v.grezzo);
       if (figure) {
-        const figura_indicatore d = decodifica_figura(g);
-        letti = d.leggibile ? ", which reads back as " + n(d.lato_s) + " and " + n(d.lato_d) : ", which reads back as no figures";
+        const figura_indicatore d = decodifica_figura(c);
+        if (d.leggibile) g.insert(g.end(), {{"letto_s", n(d.lato_s)}, {"letto_d", n(d.lato_d)}});
       } else {
-        const strisce_indicatore d = decodifica_strisce(g);
-        letti = d.leggibile ? ", which reads back as " + n(d.strisce_s) + " and " + n(d.strisce_d) : ", which reads back as no counts";
+        const strisce_indicatore d = decodifica_strisce(c);
+        if (d.leggibile) g.insert(g.end(), {{"letto_s", n(d.strisce_s)}, {"letto_d", n(d.strisce_d)}});
       }
-      return std::string(figure ? ": the speed figures " : ": the stripe counts ") + n(vs) + " (side s) and " +
-             n(vd) + " (side d) are packed into " + n(v.grezzo) + letti +
-             (figure ? "; write multiples of 5 below 500" : "; write counts from 0 to 9");
+      break;
     }
     case regola_valore::sedici_bit:
-      return std::string(": a slowdown's ") + s.nome + " is kept in 16 bits, so this one is stored as " +
-             n(v.valore) + "; write a value from -32768 to 32767";
-    case regola_valore::bandiera_tabelle:
-      return ": a slowdown within the first 1500 m has no advance warning and so no boards, so this one is "
-             "stored as none; write 0, or place the slowdown beyond 1500 m";
+      g.push_back({"nome", s.nome});
+      break;
     case regola_valore::opzione_stazione:
-      return std::string(": ") + s.significato + " is kept only " + s.condizione + ", so this one is stored as " +
-             n(v.valore) + "; write 0 here";
-    case regola_valore::tipo_montagna:
-      return ": a mountain kind above 10 is lit and kept less 10 in one byte, and a stretch that begins within "
-             "150 m of the one before it is of kind 3, so this one is stored as kind " + n(v.valore) +
-             "; write a kind " + campo;
-    case regola_valore::progressiva:
-      return ": the progressives' positions tie at the top, or all are 0 with no figure above 0, so all three "
-             "are cleared and this figure is stored as " + n(v.valore) + "; give each progressive its own position";
+      g.push_back({"significato", s.significato});
+      g.push_back({"condizione", s.condizione});
+      break;
     default:
-      return ": stored as " + n(v.valore) + "; write " + campo;
+      break;
   }
+  return g;
 }
 
 void valori_memorizzati(analisi_avvisi& a, int32_t r) {
@@ -226,7 +132,7 @@ void valori_memorizzati(analisi_avvisi& a, int32_t r) {
       const genere_avviso* genere = genere_del_danno(s, f, sx_2);
       if (!genere || !danneggiato(s, f)) continue;
       messaggio_avviso& m = a.avvisa_valore(*genere, r, static_cast<int>(inizio + i),
-                                            seguito_del_danno(a, r, inizio, *k, s, f));
+                                            argomenti_del_danno(a, r, inizio, *k, s, f));
       // A rounded speed has one plain edit: the value it is stored as.
       if (s.regola == regola_valore::velocita && f.numero >= 0 && f.numero <= 1275) {
         m.sostituzioni.push_back(n(f.memorizzato.valore));
@@ -245,9 +151,7 @@ void lunghezza_con_testo(analisi_avvisi& a, int32_t r) {
   const luogo_sorgente& v = x.valori[0].luogo;
   if (dopo.chiave.luogo.testo != v.testo || dopo.chiave.luogo.riga != v.riga || dopo.chiave.testo.empty()) return;
   a.spiegati[static_cast<size_t>(r) + 1] = true;
-  a.avvisa(avviso_lunghezza_con_testo, dopo.chiave.luogo, dopo.chiave.testo,
-           " after the line length is a field of its own, and the line is " + x.valori[0].testo +
-               " m long; write the length in metres, as a number alone");
+  a.avvisa(avviso_lunghezza_con_testo, dopo.chiave.luogo, dopo.chiave.testo, {{"lunghezza", x.valori[0].testo}});
 }
 
 // --- Keywords decided by letters ---------------------------------------
@@ -255,13 +159,9 @@ void lunghezza_con_testo(analisi_avvisi& a, int32_t r) {
 void parole_chiave_lettere(analisi_avvisi& a, int32_t r) {
   const record_letto& x = a.record(r);
   if (x.generi.size() > 1) {
-    std::string come;
-    for (size_t i = 0; i < x.generi.size(); ++i) {
-      come += (i == 0 ? "" : i + 1 == x.generi.size() ? " and then as " : ", then as ");
-      come += std::string("a \"") + x.generi[i] + "\" record";
-    }
-    a.avvisa(avviso_piu_record, x.chiave.luogo, x.chiave.testo,
-             " is read as " + come + ", each reading its own values; write one keyword per record");
+    argomenti generi;
+    for (const char* g : x.generi) generi.push_back({"genere", g});
+    a.avvisa(avviso_piu_record, x.chiave.luogo, x.chiave.testo, std::move(generi));
   }
   if (!letto_come(x, "curva")) return;
   const std::string chiave = minuscolo(x.chiave.testo);
@@ -274,22 +174,16 @@ void parole_chiave_lettere(analisi_avvisi& a, int32_t r) {
   const int classe_presa = classe_della_curva(chiave);
   const char classe = classe_presa == 0 ? '?' : static_cast<char>('0' + classe_presa);
   if (curva_lato_s(chiave) && (dopo >= chiave.size() || chiave[dopo] != 's')) {
-    a.avvisa(avviso_lato_curva, x.chiave.luogo, x.chiave.testo,
-             " turns the curve to side s, because it holds an \"s\" elsewhere than right after \"curva\"; "
-             "write \"curvas" + std::string(1, classe) + "\" for side s or \"curvad" + classe + "\" for side d")
+    a.avvisa(avviso_lato_curva, x.chiave.luogo, x.chiave.testo, {{"classe", std::string(1, classe)}})
         .sostituzioni = classe == '?' ? std::vector<std::string>{}
                                       : std::vector<std::string>{"curvas" + std::string(1, classe),
                                                                  "curvad" + std::string(1, classe)};
   }
   if (classi.size() > 1) {
-    std::string cifre;
-    for (size_t i = 0; i < classi.size(); ++i) {
-      cifre += (i == 0 ? "" : i + 1 == classi.size() ? " and " : ", ");
-      cifre += classi[i];
-    }
-    a.avvisa(avviso_classi_curva, x.chiave.luogo, x.chiave.testo,
-             " holds the class digits " + cifre + ", and the curve takes class " + std::string(1, classe) +
-                 ", the smallest; write one class digit");
+    argomenti v;
+    for (const char c : classi) v.push_back({"cifra", std::string(1, c)});
+    v.push_back({"classe", std::string(1, classe)});
+    a.avvisa(avviso_classi_curva, x.chiave.luogo, x.chiave.testo, std::move(v));
   }
 }
 
@@ -306,9 +200,7 @@ void scritture_sopra(analisi_avvisi& a) {
       if (s.tipo_precedente == vuota || s.tipo_precedente == riempimento_montagna) continue;
       const std::string cosa = oggetto_della_cella(s.tipo_precedente, s.dalla_passata);
       a.avvisa(avviso_fermata_sopra_oggetto, a.record(s.record).chiave.luogo, a.record(s.record).chiave.testo,
-               ": the stop cell of this station (cell " + std::to_string(s.cella) + ") is written over " + cosa +
-                   " placed by " + a.dove(s.record_precedente) +
-                   ", which the compiled files no longer hold; move the station or the other record",
+               {{"cella", std::to_string(s.cella)}, {"oggetto", cosa}, {"dove", a.dove(s.record_precedente)}},
                {{a.luogo(a.record(s.record_precedente).chiave.luogo), "the record whose object is lost"}});
       continue;
     }
@@ -317,16 +209,11 @@ void scritture_sopra(analisi_avvisi& a) {
   for (const auto& [chi, scritte] : coppie) {
     const auto [r, prima] = chi;
     if (!letto_come(a.record(r), "segnale") && !letto_come(a.record(prima), "segnale")) continue;
-    const bool di_stazione = letto_come(a.record(prima), "stazione");
-    std::string celle;
-    for (size_t i = 0; i < scritte.size(); ++i) celle += (i ? ", " : "") + std::to_string(scritte[i]->cella);
-    const std::string di = di_stazione ? "the approach marks of the station at " : "the warning codes of the signal at ";
-    const std::string chi_scrive = letto_come(a.record(r), "segnale") ? "this signal's warning codes" :
-                                                                         "this station's approach marks";
-    a.avvisa(avviso_codici_sovrascritti, a.record(r).chiave.luogo, a.record(r).chiave.testo,
-             ": " + chi_scrive + " are written over " + di + a.dove(prima) + " (cell" + (scritte.size() > 1 ? "s " : " ") +
-                 celle + "), which the compiled files no longer hold; move one of the two so that their codes "
-                 "do not meet",
+    argomenti v = {{"chi", letto_come(a.record(r), "segnale") ? "segnale" : "stazione"},
+                   {"di", letto_come(a.record(prima), "stazione") ? "stazione" : "segnale"},
+                   {"dove", a.dove(prima)}};
+    for (const scrittura_sopra* x : scritte) v.push_back({"cella", std::to_string(x->cella)});
+    a.avvisa(avviso_codici_sovrascritti, a.record(r).chiave.luogo, a.record(r).chiave.testo, std::move(v),
              {{a.luogo(a.record(prima).chiave.luogo), "the record whose codes are lost"}});
   }
 }
@@ -355,10 +242,7 @@ void trappole(analisi_avvisi& a) {
         const int limite = generale ? 10 : 2;
         if (trattini == limite) {
           a.spiegati[static_cast<size_t>(r)] = true;
-          a.avvisa(avviso_terzo_trattino, x.chiave.luogo, c,
-                   " holds \"-\", but only " + std::to_string(limite) +
-                       " such fields in a row are passed over as comments, so it is read as a keyword field; "
-                       "put the comment on fewer lines");
+          a.avvisa(avviso_terzo_trattino, x.chiave.luogo, c, {{"limite", std::to_string(limite)}});
           trattini = 0;
         } else {
           ++trattini;
@@ -367,9 +251,7 @@ void trappole(analisi_avvisi& a) {
         trattini = 0;
         if ((c.rfind("#", 0) == 0 || c.rfind("//", 0) == 0)) {
           a.spiegati[static_cast<size_t>(r)] = true;
-          a.avvisa(avviso_commento_non_letto, x.chiave.luogo, c,
-                   " is read as a field, not as a comment: only a field that holds \"-\" is a "
-                   "comment; start the line with \"--\"");
+          a.avvisa(avviso_commento_non_letto, x.chiave.luogo, c, {});
         }
       }
       if (generale && campo_di_sezione(c) && c[0] != '-') generale = false;
@@ -380,9 +262,7 @@ void trappole(analisi_avvisi& a) {
       if (x.valori.empty() && !x.chiave.testo.empty() && !campo_di_sezione(x.chiave.testo) &&
           x.chiave.testo.find('-') == std::string::npos) {
         a.spiegati[static_cast<size_t>(ultimo)] = true;
-        a.avvisa(avviso_ultimo_campo, x.chiave.luogo, x.chiave.testo,
-                 " is the last field of the text, and the last field is never read; "
-                 "end the text with \"[fine]\"");
+        a.avvisa(avviso_ultimo_campo, x.chiave.luogo, x.chiave.testo, {});
       }
     }
   }

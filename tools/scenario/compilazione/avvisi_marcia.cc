@@ -11,10 +11,51 @@
 #include "scenario/marcia/orario_marcia.h"
 #include "text/codifica.h"
 
+namespace {
+
+std::string secondi(double s);
+
+// "with the performance of FILE", or of the defaults for the train's coaches.
+std::string prestazioni_in_parole(const argomenti& a) {
+  if (const std::string* f = argomento_di(a, "file_prestazioni")) return "with the performance of " + *f;
+  const std::string* v = argomento_di(a, "vetture");
+  const std::string n = v ? *v : "0";
+  return "with the default performance of a regional train of " + n + " coach" + (n == "1" ? "" : "es");
+}
+
+argomenti argomenti_prestazioni(const dati_treno& d) {
+  if (d.da_file) return {{"file_prestazioni", d.percorso}};
+  return {{"vetture", std::to_string(d.vetture)}};
+}
+
+std::string parole_orario_stretto(const argomenti& a) {
+  const std::string* sosta = argomento_di(a, "sosta");
+  const std::string* ritardo = argomento_di(a, "ritardo_s");
+  return ": the train arrives at " + *argomento_di(a, "arrivo_minimo") + " at the earliest, " +
+         secondi(ritardo ? static_cast<double>(std::stoll(*ritardo)) : 0) + " after the scheduled arrival " +
+         *argomento_di(a, "arrivo_previsto") +
+         (sosta ? " (the time written minus the stop of " + *sosta + " s)" : std::string()) + ", " +
+         prestazioni_in_parole(a) + "; give the train more time, or a shorter stop before";
+}
+
+std::string parole_frenata(const argomenti& a) {
+  auto v = [&](const char* nome) { return *argomento_di(a, nome); };
+  return ": braking from " + v("in_forza") + " km/h, the speed in force at its advance warning (" + v("avviso_m") +
+         " m), down to " + v("velocita") + " km/h needs " + v("serve_m") + " m at " + v("decelerazione") +
+         " m/s², " + prestazioni_in_parole(a) + "; the warning stands 1200 m before, which allows " +
+         v("massima") + " km/h at most";
+}
+
+}  // namespace
+
+const genere_avviso avviso_orario_troppo_stretto = {
+    "timetable_too_fast", "a timetable gives less time between two stations than the speed limits need",
+    parole_orario_stretto};
 const genere_avviso avviso_frenata_rallentamento = {
     "slowdown_braking_too_long",
     "braking from the speed in force at a slowdown's advance warning down to its speed needs more than the 1200 m "
-    "the warning stands before it"};
+    "the warning stands before it",
+    parole_frenata};
 
 namespace {
 
@@ -117,13 +158,12 @@ void avvisi_orario(analisi_avvisi& a, const linea_marcia& l, const orario_marcia
     const bool indietro = s.stazione->orario && *s.stazione->orario < ultimo_orario;
     if (s.stazione->orario) ultimo_orario = std::max(ultimo_orario, *s.stazione->orario);
     if (s.margine && *s.margine < -0.5 && s.stazione->record != nessuno && !indietro) {
-      messaggio_avviso& w = a.avvisa_valore(
-          avviso_orario_troppo_stretto, s.stazione->record, valore::ore,
-          ": the train arrives at " + ora_del_giorno(s.arrivo_minimo) + " at the earliest, " +
-              secondi(-*s.margine) + " after the scheduled arrival " + ora_del_giorno(*s.arrivo_previsto) +
-              (s.ferma ? " (the time written minus the stop of " + std::to_string(s.stazione->sosta) + " s)"
-                       : std::string()) +
-              ", " + con_quali_prestazioni(o.dati) + "; give the train more time, or a shorter stop before");
+      argomenti v = {{"arrivo_minimo", ora_del_giorno(s.arrivo_minimo)},
+                     {"ritardo_s", std::to_string(std::llround(-*s.margine))},
+                     {"arrivo_previsto", ora_del_giorno(*s.arrivo_previsto)}};
+      if (s.ferma) v.push_back({"sosta", std::to_string(s.stazione->sosta)});
+      for (argomento& x : argomenti_prestazioni(o.dati)) v.push_back(std::move(x));
+      messaggio_avviso& w = a.avvisa_valore(avviso_orario_troppo_stretto, s.stazione->record, valore::ore, std::move(v));
       const auto [k, costo] = tratto_piu_costoso(l, o, ultima_fermata, pos);
       if (costo > 0.5) {
         nota_messaggio n;
@@ -156,22 +196,17 @@ void avvisi_frenata(analisi_avvisi& a, const linea_marcia& l, const dati_treno& 
     const double serve = (da * da - a_ * a_) / (2 * b);
     if (serve <= distanza_avviso_m + 1e-9) continue;
     const double massima = std::sqrt(a_ * a_ + 2 * b * distanza_avviso_m) * 3.6;
-    a.avvisa_valore(avviso_frenata_rallentamento, r.record, valore::posizione,
-                    ": braking from " + intero(lim[0]) + " km/h, the speed in force at its advance warning (" +
-                        std::to_string(w) + " m), down to " + std::to_string(r.velocita) + " km/h needs " +
-                        intero(serve) + " m at " + decimali(b) + " m/s², " + con_quali_prestazioni(d) +
-                        "; the warning stands 1200 m before, which allows " + intero(std::floor(massima)) +
-                        " km/h at most");
+    argomenti v = {{"in_forza", intero(lim[0])},       {"avviso_m", std::to_string(w)},
+                   {"velocita", std::to_string(r.velocita)}, {"serve_m", intero(serve)},
+                   {"decelerazione", decimali(b)},          {"massima", intero(std::floor(massima))}};
+    for (argomento& x : argomenti_prestazioni(d)) v.push_back(std::move(x));
+    a.avvisa_valore(avviso_frenata_rallentamento, r.record, valore::posizione, std::move(v));
   }
 }
 
 }  // namespace
 
-std::string con_quali_prestazioni(const dati_treno& d) {
-  if (d.da_file) return "with the performance of " + d.percorso;
-  return "with the default performance of a regional train of " + std::to_string(d.vetture) + " coach" +
-         (d.vetture == 1 ? "" : "es");
-}
+std::string con_quali_prestazioni(const dati_treno& d) { return prestazioni_in_parole(argomenti_prestazioni(d)); }
 
 bool avviso_della_marcia(const messaggio_avviso& a) {
   return a.genere == &avviso_orario_troppo_stretto || a.genere == &avviso_frenata_rallentamento;

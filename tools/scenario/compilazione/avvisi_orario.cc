@@ -36,24 +36,23 @@ bool ora_fuori_campo(analisi_avvisi& a, int32_t r, int n_ore, const char* che) {
   const auto h = a.numero(r, n_ore), m = a.numero(r, n_ore + 1), s = a.numero(r, n_ore + 2);
   if (!h || !m || !s) return false;
   const int64_t tot = (*h * 60 + *m) * 60 + *s;
-  std::string perche;
+  argomenti v;
   int n = n_ore;
   if (*m < 0 || *m >= 60) {
-    perche = "minutes " + std::to_string(*m) + " are not a minute of an hour";
+    v = {{"parte", "minuti"}, {"valore", std::to_string(*m)}};
     n = n_ore + 1;
   } else if (*s < 0 || *s >= 60) {
-    perche = "seconds " + std::to_string(*s) + " are not a second of a minute";
+    v = {{"parte", "secondi"}, {"valore", std::to_string(*s)}};
     n = n_ore + 2;
   } else if (*h < 0 || *h >= 24) {
-    perche = "hours " + std::to_string(*h) + " are not an hour of a day";
+    v = {{"parte", "ore"}, {"valore", std::to_string(*h)}};
   } else {
     return false;
   }
-  const std::string tenuto = tot >= 0 && tot < 86400 ? ", which reads as " + ora(tot)
-                                                     : ", which is outside a day";
-  a.avvisa_valore(avviso_ora_fuori_campo, r, n,
-                  ": " + perche + ", and " + che + " is stored as " + std::to_string(tot) + " s" + tenuto +
-                      "; write hours from 0 to 23, minutes and seconds from 0 to 59");
+  v.push_back({"che", che});
+  v.push_back({"secondi", std::to_string(tot)});
+  if (tot >= 0 && tot < 86400) v.push_back({"letta", ora(tot)});
+  a.avvisa_valore(avviso_ora_fuori_campo, r, n, std::move(v));
   return true;
 }
 
@@ -65,29 +64,25 @@ void avvisi_degli_orari(analisi_avvisi& a) {
   for (int32_t r = 0; r < static_cast<int32_t>(a.d.record.size()); ++r) {
     const record_letto& x = a.record(r);
     if (x.chiave.luogo.testo != testo_treno) continue;
-    if (di_genere(x, "orologio")) ora_fuori_campo(a, r, 0, "the clock");
+    if (di_genere(x, "orologio")) ora_fuori_campo(a, r, 0, "orologio");
     const bool fermato_qui = a.d.errore.campo.record == r;
     if ((di_genere(x, "stazione") || di_genere(x, "segnale") || di_genere(x, "rallentamento")) && !fermato_qui) {
       const auto p = a.numero(r, valore::posizione);
       if (p && *p > lunghezza && lunghezza > 0) {
         a.avvisa_valore(avviso_oltre_la_linea, r, valore::posizione,
-                 ": this " + std::string(di_genere(x, "stazione") ? "station" : di_genere(x, "segnale") ? "signal" : "slowdown") + " lies beyond the end of the line (" +
-                     std::to_string(lunghezza) + " m), in the 7000 m the cell grid runs on past it; place it "
-                     "within the line");
+                        {{"genere", x.generi[0]}, {"lunghezza", std::to_string(lunghezza)}});
       }
     }
     if (!di_genere(x, "stazione") || x.valori.size() <= static_cast<size_t>(valore::secondi)) continue;
     // A time already warned about is left out of the comparisons along the line.
-    if (ora_fuori_campo(a, r, valore::ore, "the scheduled time")) continue;
+    if (ora_fuori_campo(a, r, valore::ore, "orario")) continue;
     const auto p = a.numero(r, 0), sosta = a.numero(r, valore::sosta), h = a.numero(r, valore::ore),
                m = a.numero(r, valore::minuti), s = a.numero(r, valore::secondi);
     if (!p || !sosta || !h || !m || !s) continue;
     const int64_t orario = (*h * 60 + *m) * 60 + *s;
     if (*h == 0 && *m == 0 && *s == 0) {
       if (*sosta > 0) {
-        a.avvisa_valore(avviso_sosta_senza_orario, r, valore::sosta,
-                        ": a stop time is given at a station without a scheduled time (0 0 0); give the station "
-                        "its time, or write the stop time 0");
+        a.avvisa_valore(avviso_sosta_senza_orario, r, valore::sosta, {});
       }
       continue;
     }
@@ -100,9 +95,7 @@ void avvisi_degli_orari(analisi_avvisi& a) {
     const stazione_oraria& dopo = stazioni[i];
     if (dopo.orario < prima.orario) {
       a.avvisa_valore(avviso_orario_indietro, dopo.record, valore::ore,
-               ": the scheduled time " + ora(dopo.orario) + " is earlier than " + ora(prima.orario) +
-                   " at the station before it along the line (" + a.dove(prima.record) +
-                   "); write times that grow along the line");
+                      {{"ora", ora(dopo.orario)}, {"ora_prima", ora(prima.orario)}, {"dove", a.dove(prima.record)}});
     }
   }
 }

@@ -103,6 +103,22 @@ void metti_luogo(json& j, const luogo_messaggio& l) {
   j["column"] = l.riga > 0 ? json(l.colonna) : json(nullptr);
 }
 
+// A warning's arguments by name: a text, or a list of texts for a name given
+// more than once.
+json json_argomenti(const argomenti& valori) {
+  json r = json::object();
+  for (const argomento& a : valori) {
+    const std::string v = cp1252_a_utf8(a.valore);
+    if (!r.contains(a.nome)) {
+      r[a.nome] = v;
+    } else {
+      if (!r[a.nome].is_array()) r[a.nome] = json::array({r[a.nome]});
+      r[a.nome].push_back(v);
+    }
+  }
+  return r;
+}
+
 json json_note(const std::vector<nota_messaggio>& note) {
   json j = json::array();
   for (const nota_messaggio& n : note) {
@@ -275,6 +291,7 @@ std::string risultato_json(const compilazione_autore& c, bool con_file, const st
     w["message"] = riassunto_avviso(a);
     w["code"] = a.genere->codice;
     w["notes"] = json_note(a.note);
+    w["arguments"] = json_argomenti(a.valori);
     j["warnings"].push_back(std::move(w));
   }
   j["encodings"] = json::array({json_codifica(c.linea, c.letta_linea), json_codifica(c.treno, c.letta_treno)});

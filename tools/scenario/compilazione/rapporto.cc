@@ -7,9 +7,42 @@
 #include "scenario/base/parole_autore.h"
 #include "text/codifica.h"
 
+namespace {
+
+std::string parole_record_sconosciuto(const argomenti& a) {
+  std::string s = " matches no record and is passed over";
+  const std::string* dopo = argomento_di(a, "campi_dopo");
+  if (dopo && *dopo == "1") s += ", with the field after it on this line";
+  if (dopo && *dopo != "1") s += ", with the " + *dopo + " fields after it on this line";
+  if (const std::string* simile = argomento_di(a, "simile")) s += "; did you mean \"" + *simile + "\"?";
+  return s;
+}
+
+}  // namespace
+
 const genere_avviso avviso_record_sconosciuto = {
-    "record_sconosciuto", "a field in keyword position matches no record and is passed over, with the value "
-                          "fields after it on its line"};
+    "record_sconosciuto",
+    "a field in keyword position matches no record and is passed over, with the value fields after it on its line",
+    parole_record_sconosciuto};
+
+const std::string* argomento_di(const argomenti& a, const char* nome) {
+  for (const argomento& x : a) {
+    if (std::string_view(x.nome) == nome) return &x.valore;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> argomenti_di(const argomenti& a, const char* nome) {
+  std::vector<std::string> r;
+  for (const argomento& x : a) {
+    if (std::string_view(x.nome) == nome) r.push_back(x.valore);
+  }
+  return r;
+}
+
+std::string seguito_avviso(const messaggio_avviso& a) {
+  return a.genere && a.genere->parole ? a.genere->parole(a.valori) : std::string();
+}
 
 namespace {
 
@@ -336,12 +369,10 @@ std::vector<messaggio_avviso> avvisi_della_compilazione(const diagnostica& d, co
     a.luogo = x.luogo(record->chiave.luogo);
     a.luogo.sorgente.clear();
     a.campo = record->chiave.testo;
-    a.seguito = " matches no record and is passed over";
-    if (dopo == 1) a.seguito += ", with the field after it on this line";
-    if (dopo > 1) a.seguito += ", with the " + std::to_string(dopo) + " fields after it on this line";
+    if (dopo > 0) a.valori.push_back({"campi_dopo", std::to_string(dopo)});
     const std::string simile = parola_suggerita(record->chiave.luogo.testo, record->chiave.testo);
     if (!simile.empty()) {
-      a.seguito += "; did you mean \"" + simile + "\"?";
+      a.valori.push_back({"simile", simile});
       a.sostituzioni.push_back(simile);
     }
     avvisi.push_back(std::move(a));
@@ -359,7 +390,7 @@ std::string riassunto_avviso(const messaggio_avviso& a) {
   std::string s = "\"";
   s += cp1252_a_utf8(a.campo);
   s += '"';
-  return s + a.seguito;
+  return s + seguito_avviso(a);
 }
 
 std::string titolo_errore(const messaggio_errore& e) {
@@ -368,7 +399,7 @@ std::string titolo_errore(const messaggio_errore& e) {
   return s + ": " + e.descrizione;
 }
 
-std::string titolo_avviso(const messaggio_avviso& a) { return "warning: " + tra_virgolette(a.campo) + a.seguito; }
+std::string titolo_avviso(const messaggio_avviso& a) { return "warning: " + tra_virgolette(a.campo) + seguito_avviso(a); }
 
 std::string testo_errore_autore(const messaggio_errore& e) {
   if (e.codice == 0) return {};

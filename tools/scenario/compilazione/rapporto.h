@@ -50,24 +50,48 @@ struct messaggio_errore {
   std::vector<nota_messaggio> note;
 };
 
-// The kinds of warning, each with a stable code for scripts and other
-// commands.
+// A value a diagnostic names, by the name its kind's words give it, written
+// as the words show it (a number in plain digits). A name given more than
+// once is a list, in order.
+struct argomento {
+  const char* nome;
+  std::string valore;
+};
+using argomenti = std::vector<argomento>;
+
+// The value of argument `nome`, or nothing; every value of a list.
+const std::string* argomento_di(const argomenti& a, const char* nome);
+std::vector<std::string> argomenti_di(const argomenti& a, const char* nome);
+
+enum class grado_diagnostica : uint8_t { errore = 1, avviso = 2 };
+
+// The kinds of diagnostic the tool adds to the compile's errors, each with a
+// stable code for scripts and other commands, its severity, and its words.
 struct genere_avviso {
   const char* codice;       // lower_case_underscore, never renamed
   const char* descrizione;  // one line, for people
+  // What a message of this kind says after the quoted field, made from its
+  // arguments where the message is shown.
+  std::string (*parole)(const argomenti&) = nullptr;
+  grado_diagnostica grado = grado_diagnostica::avviso;
 };
 extern const genere_avviso avviso_record_sconosciuto;
 
+// A warning as a value: its kind, where it stands, the field it quotes and
+// the arguments its words are made from. Nothing here is words of its own.
 struct messaggio_avviso {
   const genere_avviso* genere = &avviso_record_sconosciuto;
   luogo_messaggio luogo;
   std::string campo;  // the field the warning is about, Windows-1252
-  std::string seguito;  // what the message says after the quoted field
+  argomenti valori;
   std::vector<nota_messaggio> note;
   // Texts that could replace the field, when the warning asks for one edit
   // that is plain (a keyword's spelling, a curve's side, a rounded value).
   std::vector<std::string> sostituzioni;
 };
+
+// What the message says after the quoted field, in the kind's words.
+std::string seguito_avviso(const messaggio_avviso& a);
 
 // The error of a compile, from the error value the core returns and the
 // cause it recorded.

@@ -1,0 +1,288 @@
+// The kinds of warning of silent damage and of the timetable, each with the
+// words its messages are made of. The analyses give only arguments; the words
+// are made here, where a message is shown.
+
+#include <string>
+
+#include "scenario/compilazione/avvisi_danni.h"
+
+namespace {
+
+const std::string nessuno;
+
+const std::string& arg(const argomenti& a, const char* nome) {
+  const std::string* v = argomento_di(a, nome);
+  return v ? *v : nessuno;
+}
+
+bool ha(const argomenti& a, const char* nome) { return argomento_di(a, nome) != nullptr; }
+
+// "a, b and c".
+std::string elenco(const std::vector<std::string>& v, const char* virgola, const char* e) {
+  std::string s;
+  for (size_t i = 0; i < v.size(); ++i) s += (i == 0 ? "" : i + 1 == v.size() ? e : virgola) + v[i];
+  return s;
+}
+
+// --- Values that change when stored -----------------------------------------
+
+std::string parole_velocita(const argomenti& a) {
+  return ": a speed limit is stored in steps of 5 km/h, so this one is stored as " + arg(a, "memorizzato") +
+         " km/h; write a multiple of 5 from 0 to 1275";
+}
+
+std::string parole_pendenza(const argomenti& a) {
+  return ": a gradient is kept in one byte, from -100 to 155, so this one is stored as " + arg(a, "memorizzato") +
+         "; write a gradient in that range";
+}
+
+std::string parole_aderenza(const argomenti& a) {
+  return ": an adhesion is kept in one byte, from 0 to 255, so this one is stored as " + arg(a, "memorizzato") +
+         "; write a value in that range";
+}
+
+std::string parole_abbattimento(const argomenti& a) {
+  return ": an \"abbattimento\" value is kept in 16 bits, and one of 0 or below as no value, so this one is "
+         "stored as " + arg(a, "memorizzato") + "; write a value from 0 to 32767";
+}
+
+std::string parole_cifra_segnale(const argomenti& a) {
+  const std::string& nome = arg(a, "nome");
+  const char cifra = nome.size() > 1 ? nome[1] : '?';
+  const std::string coppia = std::string("s") + cifra + " x 10 + d" + cifra;
+  return ": the signal digit " + nome + " is packed as " + coppia + ", one decimal digit each, and the "
+         "compiled signal holds " + arg(a, "grezzo") +
+         (ha(a, "letto") ? ", which reads back as " + nome + " " + arg(a, "letto") : ", which reads back as no digits") +
+         "; write a digit from 0 to 9";
+}
+
+std::string parole_lati_segnale(const argomenti& a) {
+  return ": a signal's kinds are packed as rapp x 10 + sx x 3 + dx into " + arg(a, "grezzo") +
+         (ha(a, "rapp") ? ", which reads back as rapp " + arg(a, "rapp") + ", sx " + arg(a, "sx") + ", dx " + arg(a, "dx")
+                        : ", which reads back as no kinds") +
+         "; write sx and dx with sx x 3 + dx from 0 to 9, dx from 0 to 2, and rapp from 0 to 3275";
+}
+
+std::string parole_tempo_perso(const argomenti& a) {
+  return ": only a signal of sx 2 keeps a hold time, and this one is of sx " + arg(a, "sx") +
+         ", so its time is stored as 0; write 0, or make it a signal of sx 2";
+}
+
+std::string parole_tempo_allungato(const argomenti& a) {
+  return ": a hold time from 1 to 100 is lengthened to 101, so this one is stored as " + arg(a, "memorizzato") +
+         "; write " + arg(a, "campo_tenuto");
+}
+
+std::string parole_tempo_fuori_campo(const argomenti& a) {
+  return ": a signal's hold time is kept in one byte, so this one is stored as " + arg(a, "memorizzato") +
+         "; write " + arg(a, "campo_tenuto");
+}
+
+// The speed figures or the stripe counts of one side pair.
+std::string parole_indicatore(const argomenti& a) {
+  const bool figure = arg(a, "cosa") == "figure";
+  std::string letti;
+  if (ha(a, "letto_s")) {
+    letti = ", which reads back as " + arg(a, "letto_s") + " and " + arg(a, "letto_d");
+  } else {
+    letti = figure ? ", which reads back as no figures" : ", which reads back as no counts";
+  }
+  return std::string(figure ? ": the speed figures " : ": the stripe counts ") + arg(a, "lato_s") +
+         " (side s) and " + arg(a, "lato_d") + " (side d) are packed into " + arg(a, "grezzo") + letti +
+         (figure ? "; write multiples of 5 below 500" : "; write counts from 0 to 9");
+}
+
+std::string parole_sedici_bit(const argomenti& a) {
+  return ": a slowdown's " + arg(a, "nome") + " is kept in 16 bits, so this one is stored as " +
+         arg(a, "memorizzato") + "; write a value from -32768 to 32767";
+}
+
+std::string parole_tabelle(const argomenti&) {
+  return ": a slowdown within the first 1500 m has no advance warning and so no boards, so this one is "
+         "stored as none; write 0, or place the slowdown beyond 1500 m";
+}
+
+std::string parole_opzione(const argomenti& a) {
+  return ": " + arg(a, "significato") + " is kept only " + arg(a, "condizione") + ", so this one is stored as " +
+         arg(a, "memorizzato") + "; write 0 here";
+}
+
+std::string parole_montagna(const argomenti& a) {
+  return ": a mountain kind above 10 is lit and kept less 10 in one byte, and a stretch that begins within "
+         "150 m of the one before it is of kind 3, so this one is stored as kind " + arg(a, "memorizzato") +
+         "; write a kind " + arg(a, "campo_tenuto");
+}
+
+std::string parole_progressiva(const argomenti& a) {
+  return ": the progressives' positions tie at the top, or all are 0 with no figure above 0, so all three "
+         "are cleared and this figure is stored as " + arg(a, "memorizzato") +
+         "; give each progressive its own position";
+}
+
+// --- Keywords and fields read otherwise than they look ------------------------
+
+std::string parole_lunghezza(const argomenti& a) {
+  return " after the line length is a field of its own, and the line is " + arg(a, "lunghezza") +
+         " m long; write the length in metres, as a number alone";
+}
+
+std::string parole_piu_record(const argomenti& a) {
+  std::vector<std::string> come;
+  for (const std::string& g : argomenti_di(a, "genere")) come.push_back("a \"" + g + "\" record");
+  return " is read as " + elenco(come, ", then as ", " and then as ") +
+         ", each reading its own values; write one keyword per record";
+}
+
+std::string parole_lato_curva(const argomenti& a) {
+  const std::string& c = arg(a, "classe");
+  return " turns the curve to side s, because it holds an \"s\" elsewhere than right after \"curva\"; "
+         "write \"curvas" + c + "\" for side s or \"curvad" + c + "\" for side d";
+}
+
+std::string parole_classi_curva(const argomenti& a) {
+  return " holds the class digits " + elenco(argomenti_di(a, "cifra"), ", ", " and ") +
+         ", and the curve takes class " + arg(a, "classe") + ", the smallest; write one class digit";
+}
+
+std::string parole_fermata_sopra(const argomenti& a) {
+  return ": the stop cell of this station (cell " + arg(a, "cella") + ") is written over " + arg(a, "oggetto") +
+         " placed by " + arg(a, "dove") + ", which the compiled files no longer hold; move the station or the "
+         "other record";
+}
+
+std::string parole_codici_sovrascritti(const argomenti& a) {
+  const std::vector<std::string> celle = argomenti_di(a, "cella");
+  const std::string chi = arg(a, "chi") == "segnale" ? "this signal's warning codes" : "this station's approach marks";
+  const std::string di = arg(a, "di") == "stazione" ? "the approach marks of the station at "
+                                                     : "the warning codes of the signal at ";
+  return ": " + chi + " are written over " + di + arg(a, "dove") + " (cell" + (celle.size() > 1 ? "s " : " ") +
+         elenco(celle, ", ", ", ") + "), which the compiled files no longer hold; move one of the two so that "
+         "their codes do not meet";
+}
+
+std::string parole_terzo_trattino(const argomenti& a) {
+  return " holds \"-\", but only " + arg(a, "limite") +
+         " such fields in a row are passed over as comments, so it is read as a keyword field; put the comment "
+         "on fewer lines";
+}
+
+std::string parole_commento(const argomenti&) {
+  return " is read as a field, not as a comment: only a field that holds \"-\" is a comment; start the line "
+         "with \"--\"";
+}
+
+std::string parole_ultimo_campo(const argomenti&) {
+  return " is the last field of the text, and the last field is never read; end the text with \"[fine]\"";
+}
+
+// --- The timetable and the line's end -------------------------------------------
+
+std::string parole_ora(const argomenti& a) {
+  const std::string& parte = arg(a, "parte");
+  const std::string& v = arg(a, "valore");
+  const std::string perche = parte == "minuti"    ? "minutes " + v + " are not a minute of an hour"
+                             : parte == "secondi" ? "seconds " + v + " are not a second of a minute"
+                                                  : "hours " + v + " are not an hour of a day";
+  const std::string che = arg(a, "che") == "orologio" ? "the clock" : "the scheduled time";
+  const std::string tenuto = ha(a, "letta") ? ", which reads as " + arg(a, "letta") : ", which is outside a day";
+  return ": " + perche + ", and " + che + " is stored as " + arg(a, "secondi") + " s" + tenuto +
+         "; write hours from 0 to 23, minutes and seconds from 0 to 59";
+}
+
+std::string parole_oltre_la_linea(const argomenti& a) {
+  const std::string& g = arg(a, "genere");
+  const char* cosa = g == "stazione" ? "station" : g == "segnale" ? "signal" : "slowdown";
+  return std::string(": this ") + cosa + " lies beyond the end of the line (" + arg(a, "lunghezza") +
+         " m), in the 7000 m the cell grid runs on past it; place it within the line";
+}
+
+std::string parole_sosta_senza_orario(const argomenti&) {
+  return ": a stop time is given at a station without a scheduled time (0 0 0); give the station its time, or "
+         "write the stop time 0";
+}
+
+std::string parole_orario_indietro(const argomenti& a) {
+  return ": the scheduled time " + arg(a, "ora") + " is earlier than " + arg(a, "ora_prima") +
+         " at the station before it along the line (" + arg(a, "dove") + "); write times that grow along the line";
+}
+
+}  // namespace
+
+const genere_avviso avviso_pendenza_fuori_campo = {
+    "gradient_out_of_range", "a gradient outside -100 to 155 is stored as another gradient", parole_pendenza};
+const genere_avviso avviso_aderenza_fuori_campo = {
+    "adhesion_out_of_range", "an adhesion outside 0 to 255 is stored as another value", parole_aderenza};
+const genere_avviso avviso_tempo_segnale_fuori_campo = {
+    "signal_time_out_of_range", "a signal's hold time outside 0 to 255 is stored as another time",
+    parole_tempo_fuori_campo};
+const genere_avviso avviso_cifra_segnale_fuori_campo = {
+    "signal_digit_out_of_range", "a signal digit outside 0 to 9 does not fit the decimal digit it is packed into",
+    parole_cifra_segnale};
+const genere_avviso avviso_indicatore_illeggibile = {
+    "indicator_not_readable",
+    "an indicator's speed figures or stripe counts are packed into a value that reads back as other figures",
+    parole_indicatore};
+const genere_avviso avviso_abbattimento_fuori_campo = {
+    "abbattimento_out_of_range", "an \"abbattimento\" value beyond 16 bits, or below 0, is stored as another value",
+    parole_abbattimento};
+const genere_avviso avviso_lati_segnale_fuori_campo = {
+    "signal_kinds_out_of_range",
+    "a signal's sx, dx or rapp does not fit rapp x 10 + sx x 3 + dx and reads back as other kinds",
+    parole_lati_segnale};
+const genere_avviso avviso_tempo_segnale_allungato = {
+    "signal_time_lengthened", "a signal's hold time from 1 to 100 is stored as 101", parole_tempo_allungato};
+const genere_avviso avviso_tempo_segnale_perso = {
+    "signal_time_dropped", "a hold time on a signal whose sx is not 2 is not stored", parole_tempo_perso};
+const genere_avviso avviso_rallentamento_fuori_campo = {
+    "slowdown_value_out_of_range", "a slowdown's v, f_tt or d_v beyond 16 bits is stored as another value",
+    parole_sedici_bit};
+const genere_avviso avviso_tabelle_perse = {
+    "slowdown_boards_dropped", "a slowdown within the first 1500 m gets no boards, although f_ta asks for them",
+    parole_tabelle};
+const genere_avviso avviso_opzione_azzerata = {
+    "station_option_cleared", "a station's option byte that the compile clears is not 0", parole_opzione};
+const genere_avviso avviso_montagna_cambiata = {
+    "mountain_kind_changed", "a mountain stretch's kind is stored as another kind", parole_montagna};
+const genere_avviso avviso_progressiva_azzerata = {
+    "progressive_cleared", "a kilometre progressive is cleared because the progressives' positions tie",
+    parole_progressiva};
+const genere_avviso avviso_velocita_arrotondata = {
+    "speed_rounded", "a speed limit that is not a multiple of 5 from 0 to 1275 is stored rounded to one",
+    parole_velocita};
+const genere_avviso avviso_lunghezza_con_testo = {
+    "line_length_with_text", "text after the line length on its line is not part of it", parole_lunghezza};
+const genere_avviso avviso_lato_curva = {
+    "curve_side_by_letter", "a curve's side is decided by an \"s\" elsewhere than right after \"curva\"",
+    parole_lato_curva};
+const genere_avviso avviso_classi_curva = {
+    "curve_several_classes", "a curve keyword holds more than one class digit; the smallest is taken",
+    parole_classi_curva};
+const genere_avviso avviso_piu_record = {
+    "several_record_kinds", "one keyword field is read as more than one record, each with its own values",
+    parole_piu_record};
+const genere_avviso avviso_fermata_sopra_oggetto = {
+    "stop_cell_over_object", "a station's stop cell is written over an object another record placed",
+    parole_fermata_sopra};
+const genere_avviso avviso_codici_sovrascritti = {
+    "warning_codes_overwritten",
+    "a signal's warning codes are written over another signal's codes or a station's approach marks",
+    parole_codici_sovrascritti};
+const genere_avviso avviso_orario_indietro = {
+    "time_earlier_than_before", "a scheduled time is earlier than the one before it along the line",
+    parole_orario_indietro};
+const genere_avviso avviso_ora_fuori_campo = {
+    "time_out_of_range", "minutes or seconds of 60 or more, hours of 24 or more, or a clock outside a day",
+    parole_ora};
+const genere_avviso avviso_sosta_senza_orario = {
+    "stop_without_time", "a station has a stop time but no scheduled time", parole_sosta_senza_orario};
+const genere_avviso avviso_oltre_la_linea = {
+    "beyond_line_end", "a station, signal or slowdown lies beyond the line's end, in the grid's tail",
+    parole_oltre_la_linea};
+const genere_avviso avviso_ultimo_campo = {
+    "last_field_not_read", "the last field of a text is never read; the text should end with \"[fine]\"",
+    parole_ultimo_campo};
+const genere_avviso avviso_commento_non_letto = {
+    "comment_not_a_comment", "a field that starts with \"#\" or \"//\" is read as a field, not as a comment",
+    parole_commento};
+const genere_avviso avviso_terzo_trattino = {
+    "third_hyphen_field", "a third field with \"-\" in a row is read as a keyword field", parole_terzo_trattino};
