@@ -25,6 +25,15 @@ lati_segnale decodifica_lati(int16_t v) { return {v / 10, v % 10 / 3, v % 10 % 3
 
 uint8_t codice_avviso(int32_t lati, int32_t b) { return bassi_8(somma(prodotto(lati, 10), b)); }
 
+std::vector<segno_avvicinamento> segni_avvicinamento(int32_t fine) {
+  std::vector<segno_avvicinamento> r;
+  for (int k = 1; k <= 4; ++k) {
+    const double y = fine / 50.0 - k - 1;
+    if (y > 1) r.push_back({CLng(y), codice_avviso(8, k)});
+  }
+  return r;
+}
+
 std::optional<int32_t> lati_del_codice(uint8_t codice, int32_t b) {
   const int32_t d = ((codice - b) % 256 + 256) % 256;
   if (d % 2 != 0) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "model/modello.h"
 
@@ -101,11 +102,22 @@ bool azzera_opzione_3(int32_t numero_stazione, int32_t tipo);
 // A scheduled time of hours, minutes and seconds is one count of seconds.
 int32_t codifica_orario(int32_t ore, int32_t minuti, int32_t secondi);
 
+// A station of a kind below 25, but 5 and 6, marks its approach: the code
+// 80 + k (the warning code of sides 8) in cell CLng(fine / 50 - k - 1), for
+// k = 1 to 4 where that is above 1, in that order.
+struct segno_avvicinamento {
+  int32_t cella = 0;
+  uint8_t codice = 0;
+};
+inline bool stazione_con_segni(int32_t tipo) { return tipo < 25 && tipo != 5 && tipo != 6; }
+std::vector<segno_avvicinamento> segni_avvicinamento(int32_t fine);
+
 // --- Slowdowns ---------------------------------------------------------------
 
 // A slowdown beyond the first 1500 m has an advance warning 1200 m before it,
 // and the boards its f_ta asks for; one within them has neither.
 inline bool rallentamento_con_avviso(int32_t x) { return x > 1500; }
+constexpr int32_t distanza_avviso_rallentamento = 1200;
 
 // --- Mountains and "abbattimento" ----------------------------------------
 

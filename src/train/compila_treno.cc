@@ -261,14 +261,11 @@ esito_record stazione(lettura_treno& s) {
     const double z = p.fine / 50.0 - 1;
     // A stop cell beyond the grid is refused like a record beyond it.
     if (z > m.numero_celle) return oltre_griglia(s, x);
-    if (p.tipo != 5 && p.tipo != 6) {
-      for (int k = 1; k <= 4; ++k) {
-        const double y = p.fine / 50.0 - k - 1;
-        if (y > 1) {
-          cella& a = cella_di(m, CLng(y));
-          annota_preavviso(m.traccia, CLng(y), a.preavviso, codice_avviso(8, k));
-          a.preavviso = codice_avviso(8, k);
-        }
+    if (stazione_con_segni(p.tipo)) {
+      for (const segno_avvicinamento& g : segni_avvicinamento(p.fine)) {
+        cella& a = cella_di(m, g.cella);
+        annota_preavviso(m.traccia, g.cella, a.preavviso, g.codice);
+        a.preavviso = g.codice;
       }
     }
     if (!(z > 1)) return uscita(s, 24);

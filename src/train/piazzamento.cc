@@ -67,7 +67,7 @@ void memo_rallentamento(modello& m, int32_t x, int32_t& v, int32_t& l, int32_t& 
   // none for its boards either.
   const bool con_avviso = rallentamento_con_avviso(x);
   if (!con_avviso) f_ta = 0;
-  const int32_t w = cella_oggetto(differenza(x, 1200));
+  const int32_t w = cella_oggetto(differenza(x, distanza_avviso_rallentamento));
   const int32_t a = cella_oggetto(x);
 
   // Every collision test comes before the first write.

@@ -191,3 +191,21 @@ TEST(Schema, EveryKindAndRange) {
 }
 
 }  // namespace
+
+// A station's approach marks stop where their cell would be 1 or below, and a
+// half cell goes to the even one.
+TEST(Codifiche, ApproachMarksOfAStation) {
+  auto celle = [](int32_t fine) {
+    std::vector<std::pair<int32_t, int>> r;
+    for (const segno_avvicinamento& g : segni_avvicinamento(fine)) r.push_back({g.cella, g.codice});
+    return r;
+  };
+  using v = std::vector<std::pair<int32_t, int>>;
+  EXPECT_EQ(celle(300), (v{{4, 81}, {3, 82}, {2, 83}}));
+  EXPECT_EQ(celle(10000), (v{{198, 81}, {197, 82}, {196, 83}, {195, 84}}));
+  EXPECT_EQ(celle(10025), (v{{198, 81}, {198, 82}, {196, 83}, {196, 84}}));  // 198.5 -> 198, 197.5 -> 198
+  EXPECT_EQ(celle(150), v{});
+  EXPECT_FALSE(stazione_con_segni(5));
+  EXPECT_FALSE(stazione_con_segni(25));
+  EXPECT_TRUE(stazione_con_segni(24));
+}

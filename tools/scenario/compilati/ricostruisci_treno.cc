@@ -19,10 +19,8 @@ namespace {
 record_ricostruito rec(std::string chiave, std::vector<int64_t> numeri) { return {std::move(chiave), std::move(numeri), {}}; }
 
 // The cell of a position p: CLng(p / 50 + 1), without the range failure.
-int64_t cella_di_posizione(int64_t p) {
-  const double x = static_cast<double>(p) / 50.0 + 1;
-  return static_cast<int64_t>(std::nearbyint(x));
-}
+// The object cell of a candidate position (within the grid, so within 32 bits).
+int64_t cella_di_posizione(int64_t p) { return cella_oggetto(static_cast<int32_t>(p)); }
 
 record_ricostruito stazione_di(const punto& p) {
   const int64_t x = p.posizione;
@@ -58,11 +56,11 @@ std::vector<record_ricostruito> rallentamenti_di(const std::vector<cella>& c, st
     if (s.tipo != inizio_rallentamento) continue;
     auto avviso_giusto = [&](int64_t x) {
       if (!rallentamento_con_avviso(static_cast<int32_t>(x))) return true;
-      const cella* w = at(cella_di_posizione(x - 1200));
+      const cella* w = at(cella_di_posizione(x - distanza_avviso_rallentamento));
       return w && w->tipo == avviso_rallentamento && w->valore == s.valore && w->valore_2 == s.valore_2;
     };
     auto avviso_presente = [&](int64_t x) {
-      const cella* w = at(cella_di_posizione(x - 1200));
+      const cella* w = at(cella_di_posizione(x - distanza_avviso_rallentamento));
       return w && w->tipo == avviso_rallentamento && w->valore == s.valore;
     };
     // Whole cells first, then half cells, then any metre of the cell.
@@ -94,7 +92,7 @@ std::vector<record_ricostruito> rallentamenti_di(const std::vector<cella>& c, st
     const int64_t l = posizione_oggetto(e) - x;
     int64_t f_ta = 0;
     if (rallentamento_con_avviso(static_cast<int32_t>(x))) {
-      const int64_t w = cella_di_posizione(x - 1200);
+      const int64_t w = cella_di_posizione(x - distanza_avviso_rallentamento);
       f_ta = 1;
       for (int64_t i = 1; i <= 4; ++i) {
         const cella* b = at(w - i);
@@ -202,20 +200,14 @@ std::vector<int64_t> avvisi_dei_segnali(const std::vector<cella>& c, const std::
   return r;
 }
 
-// The approach marks of the stations, by cell: 80 + k in cell CLng(fine /
-// 50 - k - 1), k = 1 to 4, where that is above 1, for a station of a kind
-// below 25 but 5 and 6. (A placement rule, kept here until the core states
-// it once.)
+// The approach marks of the stations, by cell.
 std::map<int64_t, uint8_t> segni_delle_stazioni(const tabella_punti& p) {
   std::map<int64_t, uint8_t> r;
   const ruoli_punti ruoli = ruoli_di(p);
   for (int i = 1; i <= ruoli.ultima_stazione; ++i) {
     const punto& q = p[static_cast<size_t>(i)];
-    if (q.tipo >= 25 || q.tipo == 5 || q.tipo == 6) continue;
-    for (int k = 1; k <= 4; ++k) {
-      const double y = q.fine / 50.0 - k - 1;
-      if (y > 1) r[static_cast<int64_t>(std::nearbyint(y))] = static_cast<uint8_t>(80 + k);
-    }
+    if (!stazione_con_segni(q.tipo)) continue;
+    for (const segno_avvicinamento& g : segni_avvicinamento(q.fine)) r[g.cella] = g.codice;
   }
   return r;
 }

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "formato/codifiche.h"
 #include "model/diagnostica.h"
 #include "model/modello.h"
 #include "scenario/marcia/prestazioni.h"
@@ -15,7 +16,7 @@
 extern const genere_avviso avviso_frenata_rallentamento;
 
 // The advance warning of a slowdown stands this far before its start.
-constexpr double distanza_avviso_m = 1200.0;
+constexpr double distanza_avviso_m = distanza_avviso_rallentamento;
 
 // The warnings of the run over a compile that ended without an error, with
 // the performance `dati`. `dati.da_file` decides their wording.
