@@ -32,8 +32,7 @@ struct banco_server {
   explicit banco_server(opzioni_server_anteprima o = porta_libera())
       : server(o, {[this](std::string_view q) { return "<svg>" + std::string(q) + "</svg>"; },
                    [] { return std::string("{\"warnings\":[]}\n"); }}) {
-    std::string perche;
-    EXPECT_TRUE(server.avvia(perche)) << perche;
+    EXPECT_EQ(server.avvia(), std::nullopt);
   }
   static opzioni_server_anteprima porta_libera() {
     opzioni_server_anteprima o;

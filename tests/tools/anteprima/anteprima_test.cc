@@ -154,8 +154,7 @@ struct compilato {
     r.percorso_linea = dir.scrivi("Morsalo_Torvia_linea.txt", prova::testo_linea_incorporato());
     r.percorso_treno = dir.scrivi("Morsalo_Torvia_R20417-.txt", prova::testo_treno_incorporato());
     EXPECT_FALSE(prepara_compilazione(r, c));
-    std::string perche;
-    EXPECT_TRUE(esegui_compilazione(c, 1, perche)) << perche;
+    EXPECT_EQ(esegui_compilazione(c, 1), std::nullopt);
   }
 };
 
@@ -221,8 +220,7 @@ TEST(Preview, AFailedCompileKeepsTheLastGoodMapAndSaysWhy) {
                                       prova::modificato(prova::testo_linea_incorporato(), {{"28300", "28300x"}}));
   r.percorso_treno = rotto.dir.scrivi("Morsalo_Torvia_R20417-.txt", prova::testo_treno_incorporato());
   ASSERT_FALSE(prepara_compilazione(r, rotto.c));
-  std::string perche;
-  ASSERT_TRUE(esegui_compilazione(rotto.c, 1, perche));
+  ASSERT_EQ(esegui_compilazione(rotto.c, 1), std::nullopt);
   e.fallito = true;
   const std::string secondo = s.registra(rotto.c, {e, "compiled, 1 error", 5ms});
   EXPECT_NE(secondo.find("\"failed\":true"), std::string::npos) << secondo;

@@ -71,7 +71,7 @@ TEST(DerivaNomi, FromFileNamesAndOptions) {
     SCOPED_TRACE(std::string(c.linea) + " " + c.treno + " " + c.scenario.value_or("-") + " " +
                  c.codice.value_or("-"));
     nomi_scenario n;
-    const std::string perche = deriva_nomi(c.linea, c.treno, c.scenario, c.codice, n);
+    const std::string perche = deriva_nomi(c.linea, c.treno, c.scenario, c.codice, n).value_or("");
     if (c.rifiuto.empty()) {
       EXPECT_EQ(perche, "");
       EXPECT_EQ(n.nome_scenario, c.nome_atteso);
@@ -87,8 +87,8 @@ TEST(DerivaNomi, FromFileNamesAndOptions) {
 // NAME_CODE.sim with the temporary suffix, is 255 bytes.
 TEST(DerivaNomi, LongestNamesThatFit) {
   nomi_scenario n;
-  EXPECT_EQ(deriva_nomi("a", "b", std::string(200, 'n'), std::string(45, 'c'), n), "");
-  EXPECT_NE(deriva_nomi("a", "b", std::string(200, 'n'), std::string(46, 'c'), n), "");
+  EXPECT_EQ(deriva_nomi("a", "b", std::string(200, 'n'), std::string(45, 'c'), n), std::nullopt);
+  EXPECT_NE(deriva_nomi("a", "b", std::string(200, 'n'), std::string(46, 'c'), n), std::nullopt);
 }
 
 }  // namespace

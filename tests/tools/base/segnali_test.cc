@@ -34,10 +34,10 @@ TEST(Segnali, EndingSignalsDuringAReplacementLetItFinish) {
       fermo_su_interruzione f(fermo);
       // The signal comes between the first rename and the second: without
       // a handler it ends the process there, the set half replaced.
-      const std::string perche = sostituisci_insieme(disco, nuovi, -1, [&](size_t i) {
+      const fallimento perche = sostituisci_insieme(disco, nuovi, -1, [&](size_t i) {
         if (i == 1) raise(segnale);
       });
-      EXPECT_EQ(perche, "");
+      EXPECT_EQ(perche, std::nullopt);
       EXPECT_TRUE(fermo.load());
     }
     std::map<std::string, std::string> visti;

@@ -35,7 +35,7 @@ TEST(SostituzioneInsieme, PutsTheWholeSetInPlaceAndLeavesNoTemporary) {
   cartella_temporanea t;
   archivio_disco disco(t.percorso());
   t.scrivi(nomi[1], "vecchio sim");
-  EXPECT_EQ(sostituisci_insieme(disco, insieme(nuovi)), "");
+  EXPECT_EQ(sostituisci_insieme(disco, insieme(nuovi)), std::nullopt);
   const std::map<std::string, std::string> atteso = {{nomi[0], nuovi[0]}, {nomi[1], nuovi[1]}, {nomi[2], nuovi[2]}};
   EXPECT_EQ(contenuto(t.percorso()), atteso);
 }
@@ -54,7 +54,7 @@ TEST(SostituzioneInsieme, AFailedReplacementPutsBackTheFilesAlreadyReplaced) {
       if (tutti_presenti) t.scrivi(nomi[2], "vecchio dat");
       const std::map<std::string, std::string> prima = contenuto(t.percorso());
 
-      const std::string perche = sostituisci_insieme(disco, insieme(nuovi), fallita);
+      const std::string perche = sostituisci_insieme(disco, insieme(nuovi), fallita).value_or("");
       EXPECT_NE(perche.find(prova::unisci(t.percorso().string(), nomi[fallita])), std::string::npos) << perche;
       EXPECT_NE(perche.find("No file was replaced."), std::string::npos) << perche;
       EXPECT_EQ(contenuto(t.percorso()), prima);
@@ -68,7 +68,7 @@ TEST(SostituzioneInsieme, AFileThatCannotBeWrittenReplacesNothing) {
   t.scrivi(nomi[0], "vecchia linea");
   // The temporary of the .dat cannot be made: a folder holds its name.
   fs::create_directory(t.percorso() / (nomi[2] + ".part"));
-  const std::string perche = sostituisci_insieme(disco, insieme(nuovi));
+  const std::string perche = sostituisci_insieme(disco, insieme(nuovi)).value_or("");
   EXPECT_EQ(perche.rfind("cannot write " + prova::unisci(t.percorso().string(), nomi[2]) + ": ", 0), 0u) << perche;
   EXPECT_NE(perche.find("No file was replaced."), std::string::npos);
   EXPECT_EQ(leggi_file(t.percorso() / nomi[0]), "vecchia linea");
@@ -84,7 +84,7 @@ TEST(SostituzioneInsieme, EveryTemporaryIsWholeBeforeTheFirstRename) {
   for (const std::string& n : nomi) t.scrivi(n, "vecchio");
   std::vector<std::map<std::string, std::string>> viste;
   EXPECT_EQ(sostituisci_insieme(disco, insieme(nuovi), -1, [&](size_t) { viste.push_back(contenuto(t.percorso())); }),
-            "");
+            std::nullopt);
   ASSERT_EQ(viste.size(), 3u);
   for (size_t i = 0; i < nomi.size(); ++i) {
     EXPECT_EQ(viste[0][nomi[i] + ".part"], nuovi[i]);

@@ -14,7 +14,7 @@ TEST(RigaCmd, AQuoteLeftByABackslashIsExplained) {
            {"compile", "a_linea.txt", "a_b-.txt", "-o", "Z:\\out2\""},
            {"map", "C:\\my maps\" -o m.svg"}}) {
     std::vector<std::string> p = parole;
-    const std::string perche = prepara_riga_cmd(p);
+    const std::string perche = prepara_riga_cmd(p).value_or("");
     EXPECT_NE(perche.find("holds a quote mark"), std::string::npos) << perche;
     EXPECT_NE(perche.find("backslash just before a closing quote"), std::string::npos) << perche;
     EXPECT_NE(perche.find("(\"C:\\out\") or double it (\"C:\\out\\\\\")"), std::string::npos) << perche;
@@ -24,7 +24,7 @@ TEST(RigaCmd, AQuoteLeftByABackslashIsExplained) {
 TEST(RigaCmd, OrdinaryWordsPassUnchanged) {
   const std::vector<std::string> parole = {"inspect", "/?", "--json", "-o", "x", "out\\a.sim"};
   std::vector<std::string> p = parole;
-  EXPECT_EQ(prepara_riga_cmd(p), "");
+  EXPECT_EQ(prepara_riga_cmd(p), std::nullopt);
   EXPECT_EQ(p, parole);
 }
 

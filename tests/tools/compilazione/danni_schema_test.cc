@@ -123,8 +123,7 @@ esito_caso compila_con(const contesto& c, const std::vector<std::string>& valori
   r.percorso_treno = dir.scrivi("Morsalo_Torvia_R20417-.txt", treno);
   compilazione_autore a;
   EXPECT_FALSE(prepara_compilazione(r, a));
-  std::string perche;
-  esegui_compilazione(a, 1, perche);
+  (void)esegui_compilazione(a, 1);
   esito_caso e;
   e.errore = a.m.numero_errore != 0;
   for (const messaggio_avviso& w : a.avvisi) {
@@ -250,8 +249,7 @@ TEST(DanniSchema, TiedProgressivesAreCleared) {
   r.percorso_treno = dir.scrivi("Morsalo_Torvia_R20417-.txt", prova::testo_treno_incorporato());
   compilazione_autore a;
   ASSERT_FALSE(prepara_compilazione(r, a));
-  std::string perche;
-  ASSERT_TRUE(esegui_compilazione(a, 1, perche)) << perche;
+  ASSERT_EQ(esegui_compilazione(a, 1), std::nullopt);
   int azzerate = 0;
   for (const messaggio_avviso& w : a.avvisi) azzerate += std::string(w.genere->codice) == "progressive_cleared";
   EXPECT_EQ(azzerate, 2);

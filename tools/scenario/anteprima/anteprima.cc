@@ -77,9 +77,8 @@ int esegui_serve(const opzioni_serve& o, std::ostream& out, std::ostream& err) {
   os.porta = static_cast<uint16_t>(o.porta);
   server_anteprima server(os, {[&stato](std::string_view q) { return stato.mappa(q); },
                                [&stato] { return stato.diagnostiche(); }});
-  std::string perche;
-  if (!server.avvia(perche)) {
-    err << "scenario serve: " << perche << "\n";
+  if (const fallimento perche = server.avvia()) {
+    err << "scenario serve: " << *perche << "\n";
     return 2;
   }
   // On a wildcard address the preview is opened through the loopback one,

@@ -370,12 +370,11 @@ server_anteprima::server_anteprima(opzioni_server_anteprima o, sorgenti_anteprim
 
 server_anteprima::~server_anteprima() { ferma(); }
 
-bool server_anteprima::avvia(std::string& perche) {
+fallimento server_anteprima::avvia() {
   beast::error_code ec;
   const asio::ip::address a = asio::ip::make_address(s_->o.indirizzo, ec);
   if (ec) {
-    perche = "'" + s_->o.indirizzo + "' is not an IP address";
-    return false;
+    return "'" + s_->o.indirizzo + "' is not an IP address";
   }
   const tcp::endpoint e(a, s_->o.porta);
   s_->accettore.open(e.protocol(), ec);
@@ -387,8 +386,7 @@ bool server_anteprima::avvia(std::string& perche) {
   if (!ec) s_->accettore.bind(e, ec);
   if (!ec) s_->accettore.listen(asio::socket_base::max_listen_connections, ec);
   if (ec) {
-    perche = "cannot listen on " + s_->o.indirizzo + ":" + std::to_string(s_->o.porta) + ": " + ec.message();
-    return false;
+    return "cannot listen on " + s_->o.indirizzo + ":" + std::to_string(s_->o.porta) + ": " + ec.message();
   }
   s_->porta = s_->accettore.local_endpoint().port();
   // Connections and the refusals being written share what the limit of
@@ -402,7 +400,7 @@ bool server_anteprima::avvia(std::string& perche) {
   }
   s_->accetta();
   s_->filo = std::thread([st = s_] { st->io.run(); });
-  return true;
+  return {};
 }
 
 uint16_t server_anteprima::porta() const { return s_->porta; }

@@ -32,6 +32,7 @@
 #include <string>
 
 #include "scenario/anteprima/anteprima_risposte.h"
+#include "scenario/base/fallimento.h"
 
 class server_anteprima {
  public:
@@ -40,9 +41,9 @@ class server_anteprima {
   server_anteprima(const server_anteprima&) = delete;
   server_anteprima& operator=(const server_anteprima&) = delete;
 
-  // Binds and starts serving on a thread of its own; false with the reason
+  // Binds and starts serving on a thread of its own; fails with the reason
   // when the address cannot be had.
-  bool avvia(std::string& perche);
+  fallimento avvia();
   // The port it listens on (the one taken, for port 0).
   uint16_t porta() const;
   // Sends `dati` (one line of JSON) as an event to every open stream, and to

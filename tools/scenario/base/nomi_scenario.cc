@@ -62,7 +62,7 @@ std::string tra_virgolette(const std::string& s) { return "\"" + s + "\""; }
 
 }  // namespace
 
-std::string controlla_nome(const std::string& utf8, std::string& cp1252) {
+fallimento controlla_nome(const std::string& utf8, std::string& cp1252) {
   if (utf8.empty()) return "it is empty";
   const std::optional<std::string> byte = utf8_a_cp1252(utf8);
   if (!byte) return "it cannot be written in Windows-1252";
@@ -83,7 +83,7 @@ std::string controlla_nome(const std::string& utf8, std::string& cp1252) {
   return {};
 }
 
-std::string deriva_nomi(const std::string& percorso_linea, const std::string& percorso_treno,
+fallimento deriva_nomi(const std::string& percorso_linea, const std::string& percorso_treno,
                         const std::optional<std::string>& scenario,
                         const std::optional<std::string>& codice, nomi_scenario& esito) {
   const std::optional<std::string> da_linea = nome_da_linea(percorso_linea);
@@ -129,10 +129,12 @@ std::string deriva_nomi(const std::string& percorso_linea, const std::string& pe
   }
 
   nomi_scenario n;
-  std::string perche = controlla_nome(nome, n.nome_scenario);
-  if (!perche.empty()) return "the scenario name " + tra_virgolette(nome) + " cannot be used: " + perche;
-  perche = controlla_nome(codice_treno, n.codice_treno);
-  if (!perche.empty()) return "the train code " + tra_virgolette(codice_treno) + " cannot be used: " + perche;
+  if (const fallimento f = controlla_nome(nome, n.nome_scenario)) {
+    return "the scenario name " + tra_virgolette(nome) + " cannot be used: " + *f;
+  }
+  if (const fallimento f = controlla_nome(codice_treno, n.codice_treno)) {
+    return "the train code " + tra_virgolette(codice_treno) + " cannot be used: " + *f;
+  }
   if (nome.size() + codice_treno.size() + aggiunte_massime > nome_file_massimo) {
     return "the scenario name and train code are too long: the file names made from them would "
            "pass " + std::to_string(nome_file_massimo) + " bytes";

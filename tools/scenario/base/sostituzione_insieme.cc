@@ -39,7 +39,7 @@ struct posto {
 
 }  // namespace
 
-std::string sostituisci_insieme(const archivio_disco& disco, const std::vector<file_insieme>& file,
+fallimento sostituisci_insieme(const archivio_disco& disco, const std::vector<file_insieme>& file,
                                 int fallisci_sostituzione, const std::function<void(size_t)>& prima_di_sostituire) {
   std::vector<posto> posti;
   for (const file_insieme& f : file) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "scenario/base/fallimento.h"
 #include "text/archivio.h"
 
 // One file of a set: its name in the folder (Windows-1252 bytes, as the model
@@ -26,16 +27,16 @@ inline file_insieme file_di_byte(std::string nome, std::string_view byte) {
 // aside (a second name for them, or a copy); only then is each one replaced.
 // When a replacement fails, the files already replaced get their old content
 // back (a file that was not there is removed again), so the folder holds the
-// earlier complete set. Returns an empty text, or what went wrong: the file,
-// the cause, what to do.
+// earlier complete set. Fails with what went wrong: the file, the cause, what
+// to do.
 // Every temporary is complete and on the disk before the first rename, so
 // the renames follow one another at once; still, a reader of the folder at
 // that moment may see some files of each set.
 // For the tests: `fallisci_sostituzione` makes the replacement with that
 // index (from 0) fail (-1 never), and `prima_di_sostituire` is called with
 // each index before its rename.
-std::string sostituisci_insieme(const archivio_disco& disco, const std::vector<file_insieme>& file,
-                                int fallisci_sostituzione = -1,
-                                const std::function<void(size_t)>& prima_di_sostituire = {});
+fallimento sostituisci_insieme(const archivio_disco& disco, const std::vector<file_insieme>& file,
+                               int fallisci_sostituzione = -1,
+                               const std::function<void(size_t)>& prima_di_sostituire = {});
 
 #endif

@@ -57,9 +57,8 @@ int main() {
   }
 
   std::vector<std::string> parole(argomenti.begin() + 1, argomenti.end());
-  const std::string perche = prepara_riga_cmd(parole);
-  if (!perche.empty()) {
-    std::cerr << "scenario: " << perche << "\n";
+  if (const fallimento perche = prepara_riga_cmd(parole)) {
+    std::cerr << "scenario: " << *perche << "\n";
     return 2;
   }
   parole.insert(parole.begin(), argomenti[0]);

@@ -18,7 +18,7 @@ std::string trappola(const std::string& parola) {
 
 }  // namespace
 
-std::string prepara_riga_cmd(std::vector<std::string>& parole) {
+fallimento prepara_riga_cmd(std::vector<std::string>& parole) {
   for (const std::string& p : parole) {
     if (p.find('"') != std::string::npos) return trappola(p);
   }

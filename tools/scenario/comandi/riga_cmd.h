@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "scenario/base/fallimento.h"
+
 // The words of a command line typed in cmd.exe or PowerShell (UTF-8, the
 // program's name left out), made into what the commands expect. Windows hands
 // a program its command line whole, and programs expand patterns themselves:
@@ -14,7 +16,7 @@
 //     replaced by the files it matches, sorted (on Windows only: elsewhere the
 //     shell has done it); a pattern that matches nothing is refused;
 //   - "/?" is left for the commands, which take it as --help.
-// Returns an empty text, or why the command line cannot be run.
-std::string prepara_riga_cmd(std::vector<std::string>& parole);
+// Fails with why the command line cannot be run.
+fallimento prepara_riga_cmd(std::vector<std::string>& parole);
 
 #endif

@@ -77,8 +77,9 @@ int esegui_decompile(const opzioni_decompile& o, std::ostream& out, std::ostream
   const std::optional<std::string> scelta_codice = o.con_codice ? std::optional<std::string>(o.codice) : std::nullopt;
 
   file_scenario f;
-  const std::string problema = leggi_scenario(o.ingressi, scelta_scenario, scelta_codice, f);
-  if (!problema.empty()) return fallito(err, problema);
+  if (const fallimento problema = leggi_scenario(o.ingressi, scelta_scenario, scelta_codice, f)) {
+    return fallito(err, *problema);
+  }
 
   const ricostruzione r = ricostruisci(f.dati);
   modello m;
@@ -95,9 +96,8 @@ int esegui_decompile(const opzioni_decompile& o, std::ostream& out, std::ostream
                                                              {"train code", &r.codice_treno}};
   for (const auto& [che, nome] : nomi) {
     std::string cp1252;
-    const std::string perche = controlla_nome(cp1252_a_utf8(*nome), cp1252);
-    if (!perche.empty()) {
-      return fallito(err, f.sim + ": the " + che + " it holds cannot name a text: " + perche);
+    if (const fallimento perche = controlla_nome(cp1252_a_utf8(*nome), cp1252)) {
+      return fallito(err, f.sim + ": the " + che + " it holds cannot name a text: " + *perche);
     }
   }
   archivio_disco disco(cartella);

@@ -323,7 +323,7 @@ namespace {
 
 // A folder, or a train scenario file with its cell file and line profile
 // beside it.
-std::string leggi_lato(const std::string& ingresso, file_scenario& f) {
+fallimento leggi_lato(const std::string& ingresso, file_scenario& f) {
   std::error_code ec;
   const fs::path p = percorso_utf8(ingresso);
   if (fs::is_directory(p, ec)) return leggi_scenario({ingresso}, std::nullopt, std::nullopt, f);
@@ -352,9 +352,8 @@ int esegui_diff(const opzioni_diff& o, std::ostream& out, std::ostream& err) {
   if (o.scenari.size() != 2) return uso_sbagliato(voce_diff, "give two scenarios, A and B", err);
   file_scenario fa, fb;
   for (auto [ingresso, f] : {std::pair{&o.scenari[0], &fa}, std::pair{&o.scenari[1], &fb}}) {
-    const std::string problema = leggi_lato(*ingresso, *f);
-    if (!problema.empty()) {
-      err << "scenario diff: " << problema << "\n";
+    if (const fallimento problema = leggi_lato(*ingresso, *f)) {
+      err << "scenario diff: " << *problema << "\n";
       return 2;
     }
   }

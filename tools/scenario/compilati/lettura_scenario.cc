@@ -30,7 +30,7 @@ std::string leggi(const std::string& percorso, decodificato<T> (*decodifica)(std
 
 }  // namespace
 
-std::string leggi_scenario(const std::vector<std::string>& ingressi, const std::optional<std::string>& scenario,
+fallimento leggi_scenario(const std::vector<std::string>& ingressi, const std::optional<std::string>& scenario,
                            const std::optional<std::string>& codice, file_scenario& esito) {
   if (ingressi.empty()) return "no folder or files given";
   std::map<genere_file, std::vector<std::string>> per_genere;
@@ -110,5 +110,5 @@ std::string leggi_scenario(const std::vector<std::string>& ingressi, const std::
     if (std::string e = leggi(esito.linea, decodifica_profilo, p); !e.empty()) return e;
     esito.dati.profilo = std::move(p);
   }
-  return "";
+  return {};
 }

@@ -10,6 +10,7 @@
 
 #include "core/tracciati.h"
 #include "model/modello.h"
+#include "scenario/base/fallimento.h"
 
 // The decoded files of one scenario; without a line profile the compile it
 // came from had the line profile off.
@@ -31,9 +32,9 @@ struct file_scenario {
 // after them; without them the folder must hold one train scenario file. The
 // cell file is the one named like the train scenario file, the line profile
 // the one named after the scenario that file holds (it may be missing).
-// Returns an empty text, or why the files cannot be had ("PATH: the file
-// ends inside record 2 ..."): every message names the file.
-std::string leggi_scenario(const std::vector<std::string>& ingressi, const std::optional<std::string>& scenario,
+// Fails with why the files cannot be had ("PATH: the file ends inside
+// record 2 ..."): every message names the file.
+fallimento leggi_scenario(const std::vector<std::string>& ingressi, const std::optional<std::string>& scenario,
                            const std::optional<std::string>& codice, file_scenario& esito);
 
 #endif

@@ -114,9 +114,8 @@ int esegui_timing(const opzioni_timing& o, std::ostream& out, std::ostream& err)
     err << testo_rifiuto(*no, "scenario timing") << "\n";
     return 2;
   }
-  std::string perche;
-  if (!esegui_compilazione(c, 0, perche)) {
-    err << "scenario timing: the compile failed after reading the texts: " << perche << "\n";
+  if (const fallimento perche = esegui_compilazione(c, 0)) {
+    err << "scenario timing: the compile failed after reading the texts: " << *perche << "\n";
     return 2;
   }
   if (con_errore(c)) {

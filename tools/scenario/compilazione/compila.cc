@@ -137,9 +137,8 @@ int esegui_compile(const opzioni_compile& o, std::ostream& out, std::ostream& er
   }
 
   // The compile works on private copies of the texts, in memory.
-  std::string perche;
-  if (!esegui_compilazione(c, r.genera_linea, perche)) {
-    err << "scenario compile: the compile failed after reading the texts: " << perche << "\n";
+  if (const fallimento perche = esegui_compilazione(c, r.genera_linea)) {
+    err << "scenario compile: the compile failed after reading the texts: " << *perche << "\n";
     return 3;
   }
 
@@ -152,8 +151,7 @@ int esegui_compile(const opzioni_compile& o, std::ostream& out, std::ostream& er
   const bool trattenuti = fallita && !scrivi_con_errore && file_da_scrivere(c);
   std::vector<std::string> scritti;
   if (!trattenuti) {
-    const std::string perche_scrittura = sostituisci_file_compilazione(c, disco, scritti);
-    if (!perche_scrittura.empty()) return fallito(err, perche_scrittura);
+    if (const fallimento f = sostituisci_file_compilazione(c, disco, scritti)) return fallito(err, *f);
   }
 
   if (json) {

@@ -175,8 +175,9 @@ std::string testo_rifiuto(const rifiuto_compilazione& r, const std::string& coma
 std::optional<rifiuto_compilazione> prepara_compilazione(const richiesta_compilazione& r, compilazione_autore& c) {
   c.linea = {r.percorso_linea, {}};
   c.treno = {r.percorso_treno, {}};
-  const std::string perche_nomi = deriva_nomi(r.percorso_linea, r.percorso_treno, r.scenario, r.codice_treno, c.nomi);
-  if (!perche_nomi.empty()) return rifiuto_compilazione{true, perche_nomi, false, {}, {}};
+  if (fallimento f = deriva_nomi(r.percorso_linea, r.percorso_treno, r.scenario, r.codice_treno, c.nomi)) {
+    return rifiuto_compilazione{true, std::move(*f), false, {}, {}};
+  }
 
   // Both texts are read, and converted, before anything else happens.
   for (auto [t, l, dati] : {std::tuple{&c.linea, &c.letta_linea, &r.dati_linea},
@@ -198,7 +199,7 @@ std::optional<rifiuto_compilazione> prepara_compilazione(const richiesta_compila
   return leggi_dati_treno(r, c);
 }
 
-bool esegui_compilazione(compilazione_autore& c, int32_t genera_linea, std::string& perche) {
+fallimento esegui_compilazione(compilazione_autore& c, int32_t genera_linea) {
   c.memoria.file[nome_testo_linea(c.m)] = c.linea.byte;
   c.memoria.file[nome_testo_treno(c.m)] = c.treno.byte;
   c.m.traccia = &c.traccia;
@@ -206,8 +207,7 @@ bool esegui_compilazione(compilazione_autore& c, int32_t genera_linea, std::stri
     c.esito = compila_percorso(c.m, c.memoria, genera_linea);
   } catch (const errore_esecuzione& e) {
     c.m.traccia = nullptr;
-    perche = e.what();
-    return false;
+    return e.what();
   }
   c.m.traccia = nullptr;
   c.errore = messaggio_dell_errore(c.m, c.traccia, c.esito, c.linea, c.treno);
@@ -224,16 +224,16 @@ bool esegui_compilazione(compilazione_autore& c, int32_t genera_linea, std::stri
   if (!c.percorso_dati.empty()) leggi_prestazioni(c.testo_dati, c.dati.p, &dichiarate);
   c.dati.da_file = dichiarate > 0;
   c.dati.percorso = c.percorso_dati;
-  if (!c.con_marcia) return true;
+  if (!c.con_marcia) return {};
   std::vector<messaggio_avviso> marcia = avvisi_della_marcia(c.m, c.traccia, c.linea, c.treno, c.dati);
   c.avvisi.insert(c.avvisi.end(), std::make_move_iterator(marcia.begin()), std::make_move_iterator(marcia.end()));
-  return true;
+  return {};
 }
 
 bool file_da_scrivere(const compilazione_autore& c) { return c.esito.errore == 0; }
 
-std::string sostituisci_file_compilazione(const compilazione_autore& c, const archivio_disco& disco,
-                                          std::vector<std::string>& scritti) {
+fallimento sostituisci_file_compilazione(const compilazione_autore& c, const archivio_disco& disco,
+                                         std::vector<std::string>& scritti) {
   scritti.clear();
   if (!file_da_scrivere(c)) return {};
   std::vector<std::string> nomi;
@@ -243,8 +243,7 @@ std::string sostituisci_file_compilazione(const compilazione_autore& c, const ar
       nomi.push_back(f.nome);
       insieme.push_back({std::move(f.nome), std::move(f.produci)});
     }
-    const std::string perche = sostituisci_insieme(disco, insieme);
-    if (!perche.empty()) return perche;
+    if (fallimento f = sostituisci_insieme(disco, insieme)) return f;
   } catch (const errore_esecuzione& e) {
     return e.what();
   }

@@ -11,6 +11,7 @@
 #include "model/diagnostica.h"
 #include "model/modello.h"
 #include "scenario/marcia/prestazioni.h"
+#include "scenario/base/fallimento.h"
 #include "scenario/base/nomi_scenario.h"
 #include "scenario/compilazione/rapporto.h"
 #include "text/archivio.h"
@@ -81,9 +82,9 @@ std::string testo_rifiuto(const rifiuto_compilazione& r, const std::string& coma
 std::optional<rifiuto_compilazione> prepara_compilazione(const richiesta_compilazione& r, compilazione_autore& c);
 
 // Compiles the texts read into `c`, in memory, and gathers the diagnostics.
-// Returns false, with the failure's words, when the compile itself failed
-// after reading the texts.
-bool esegui_compilazione(compilazione_autore& c, int32_t genera_linea, std::string& perche);
+// Fails, with the failure's words, when the compile itself failed after
+// reading the texts.
+fallimento esegui_compilazione(compilazione_autore& c, int32_t genera_linea);
 
 // The compile left a grid and may write its files (no error code like 26,
 // 1250 or 1251 in esito.errore).
@@ -92,10 +93,10 @@ bool file_da_scrivere(const compilazione_autore& c);
 // Replaces the binary files of a compile that may write them in the folder of
 // `disco`, as one set or not at all, each produced by the builder's own writer
 // as it is written (the line profile in pieces). `scritti` gets the names of
-// the files put in place; nothing for a compile that may not write. Returns
-// an empty text, or why no file was replaced (the file, the cause, what to do).
-std::string sostituisci_file_compilazione(const compilazione_autore& c, const archivio_disco& disco,
-                                          std::vector<std::string>& scritti);
+// the files put in place; nothing for a compile that may not write. Fails
+// with why no file was replaced (the file, the cause, what to do).
+fallimento sostituisci_file_compilazione(const compilazione_autore& c, const archivio_disco& disco,
+                                         std::vector<std::string>& scritti);
 
 // The compile recorded an error (a code in the model, or files it could not
 // write at all).

@@ -35,9 +35,8 @@ int esegui_check(const opzioni_check& o, std::ostream& out, std::ostream& err) {
     return 2;
   }
   // The plan is computed too, so that curves are read as the builder reads them.
-  std::string perche;
-  if (!esegui_compilazione(c, 1, perche)) {
-    err << "scenario check: the compile failed after reading the texts: " << perche << "\n";
+  if (const fallimento perche = esegui_compilazione(c, 1)) {
+    err << "scenario check: the compile failed after reading the texts: " << *perche << "\n";
     return 1;
   }
   if (o.json) {

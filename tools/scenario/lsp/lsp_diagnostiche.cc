@@ -157,10 +157,9 @@ std::unique_ptr<compilazione_lsp> compila_coppia(const coppia_testi& coppia, con
   }
   cl->linea.utf8 = cp1252_a_utf8(c->linea.byte);
   if (!da_sola) cl->treno.utf8 = cp1252_a_utf8(c->treno.byte);
-  std::string perche;
-  if (!esegui_compilazione(*c, 1, perche)) {
+  if (const fallimento perche = esegui_compilazione(*c, 1)) {
     cl->diagnostiche.push_back(nuova(coppia.linea, {}, 1, json(nullptr),
-                                     "the compile failed after reading the texts: " + perche));
+                                     "the compile failed after reading the texts: " + *perche));
     return cl;
   }
   cl->c = std::move(c);

@@ -43,7 +43,7 @@ std::string parte_sbagliata(std::optional<double> da, std::optional<double> a) {
   return {};
 }
 
-std::string scrivi_mappa(const std::string& percorso, const std::string& svg) {
+fallimento scrivi_mappa(const std::string& percorso, const std::string& svg) {
   // Through the same safe replacement as every file of the scenario: a
   // temporary file beside it, renamed over it.
   const fs::path p = percorso_utf8(percorso);
@@ -79,8 +79,8 @@ int esegui_map(const opzioni_map& o, std::ostream& out, std::ostream& err) {
   const std::optional<std::string> uscita = o.uscita;
 
   file_scenario f;
-  if (const std::string perche = leggi_scenario(ingressi, o.scenario, o.codice, f); !perche.empty()) {
-    err << "scenario map: " << perche << "\n";
+  if (const fallimento perche = leggi_scenario(ingressi, o.scenario, o.codice, f)) {
+    err << "scenario map: " << *perche << "\n";
     return 2;
   }
   const scenario_binario& s = f.dati;
@@ -94,9 +94,8 @@ int esegui_map(const opzioni_map& o, std::ostream& out, std::ostream& err) {
     out << d.svg;
     return 0;
   }
-  const std::string perche = scrivi_mappa(*uscita, d.svg);
-  if (!perche.empty()) {
-    err << "scenario map: " << perche << "\n";
+  if (const fallimento perche = scrivi_mappa(*uscita, d.svg)) {
+    err << "scenario map: " << *perche << "\n";
     return 1;
   }
   return 0;

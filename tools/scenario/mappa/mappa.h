@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "scenario/base/fallimento.h"
 #include "scenario/base/comando.h"
 #include "scenario/compilati/decodifica.h"
 #include "scenario/compilati/lettura_scenario.h"
@@ -26,9 +27,9 @@ inline void disegna_mappa(const scenario_binario& s, std::ostream& svg) { svg <<
 // The usage error of a --from/--to pair (kilometres), or nothing.
 std::string parte_sbagliata(std::optional<double> da, std::optional<double> a);
 
-// Replaces the file at `percorso` (UTF-8) with the drawing, safely; returns
-// why it cannot be written, or nothing.
-std::string scrivi_mappa(const std::string& percorso, const std::string& svg);
+// Replaces the file at `percorso` (UTF-8) with the drawing, safely; fails
+// with why it cannot be written.
+fallimento scrivi_mappa(const std::string& percorso, const std::string& svg);
 
 // The command: `map DIR | FILE... -o OUT.svg [--from KM] [--to KM]` (OUT "-"
 // writes to `out`). Returns 0, 1 when the drawing cannot be written, 2 on a

@@ -79,13 +79,12 @@ esito_giro giro_watch(const impostazioni_watch& s, std::ostream& out) {
   esito_giro e;
   std::string verdetto;
   compilazione_autore c;
-  std::string perche;
   if (const std::optional<rifiuto_compilazione> no = prepara_compilazione(s.richiesta, c)) {
     verdetto = "not compiled: " + (no->con_luogo ? testo_rifiuto(*no, {}) : no->messaggio);
     e.da_riprovare = per_mancanza_di_file_aperti(no->messaggio);
-  } else if (!esegui_compilazione(c, s.richiesta.genera_linea, perche)) {
-    verdetto = "the compile failed after reading the texts: " + perche;
-    e.da_riprovare = per_mancanza_di_file_aperti(perche);
+  } else if (const fallimento perche = esegui_compilazione(c, s.richiesta.genera_linea)) {
+    verdetto = "the compile failed after reading the texts: " + *perche;
+    e.da_riprovare = per_mancanza_di_file_aperti(*perche);
   } else {
     e.compilato = true;
     e.fallito = con_errore(c) || (s.severo && !c.avvisi.empty());
@@ -97,9 +96,9 @@ esito_giro giro_watch(const impostazioni_watch& s, std::ostream& out) {
       if (!detto.empty()) diagnostiche << detto << "\n";
       // The files go in as one set, or none: a failure leaves the earlier set.
       std::vector<std::string> scritti;
-      const std::string no = pronta ? sostituisci_file_compilazione(c, disco, scritti) : std::string();
-      if (!no.empty()) diagnostiche << no << "\n";
-      e.da_riprovare = per_mancanza_di_file_aperti(no);
+      const fallimento no = pronta ? sostituisci_file_compilazione(c, disco, scritti) : fallimento();
+      if (no) diagnostiche << *no << "\n";
+      e.da_riprovare = no && per_mancanza_di_file_aperti(*no);
       e.file_scritti = scritti.size();
     }
     if (s.mappa) {
@@ -120,11 +119,10 @@ esito_giro giro_watch(const impostazioni_watch& s, std::ostream& out) {
                                                                               : d.errore_compilazione)
                   .svg;
       }
-      const std::string no_mappa = scrivi_mappa(*s.mappa, svg);
-      if (no_mappa.empty()) {
-        e.mappa_scritta = true;
+      if (const fallimento no_mappa = scrivi_mappa(*s.mappa, svg)) {
+        diagnostiche << *no_mappa << "\n";
       } else {
-        diagnostiche << no_mappa << "\n";
+        e.mappa_scritta = true;
       }
     }
     stampa_diagnostiche(c, diagnostiche);
@@ -156,10 +154,8 @@ std::optional<std::string> imposta_giro(const opzioni_giro& o, impostazioni_watc
   // The names are checked once: a usage error ends the command before it
   // starts watching.
   nomi_scenario nomi;
-  const std::string perche = deriva_nomi(s.richiesta.percorso_linea, s.richiesta.percorso_treno,
-                                         s.richiesta.scenario, s.richiesta.codice_treno, nomi);
-  if (!perche.empty()) return perche;
-  return std::nullopt;
+  return deriva_nomi(s.richiesta.percorso_linea, s.richiesta.percorso_treno, s.richiesta.scenario,
+                     s.richiesta.codice_treno, nomi);
 }
 
 bool prepara_uscita(const char* comando, const std::string& uscita, std::ostream& err) {
