@@ -112,7 +112,9 @@ esito_giro giro_watch(const impostazioni_watch& s, std::ostream& out) {
       }
       std::string svg;
       if (c.m.celle.size() >= 2) {
-        const vista_scenario v{c.m.punti, c.m.celle, c.m.profilo.allocato() ? &c.m.profilo : nullptr};
+        // The performance is worked out by a compile that reached its end.
+        const vista_scenario v{c.m.punti, c.m.celle, c.m.profilo.allocato() ? &c.m.profilo : nullptr, nullptr,
+                               c.dati.p.massa_t > 0 ? &c.dati : nullptr};
         svg = disegna_mappa(v, d).svg;
       } else {
         std::string nome = cp1252_a_utf8(c.m.nome_scenario);
