@@ -20,9 +20,32 @@ const char* const colore_soffitto = "#9e9e9e";
 const char* const colore_frenata = "#ad1457";  // not the signals' red
 const char* const colore_orario = "#ef6c00";
 constexpr double altezza_orario = 220;  // the train graph is taller than a chart: time reads off it
-constexpr double passo_suggerimento = 8;  // the width of each strip that answers a hover, drawing units
+constexpr double passo_suggerimento = 10;  // the width of each strip that answers a hover, drawing units
 
 std::string n(double v) { return numero_svg(v); }
+
+// A polyline as a path, without the points that lie within a tenth of a
+// unit of the line between their neighbours (a speed held, a steady run):
+// every number written costs, and a long line has thousands of them.
+std::string percorso(const std::vector<p2>& punti) {
+  std::string d;
+  auto scrivi = [&](const p2& q) { d.append(d.empty() ? "M" : " L").append(n(q.x)).append(",").append(n(q.y)); };
+  if (punti.empty()) return d;
+  scrivi(punti.front());
+  size_t tenuto = 0;
+  for (size_t i = 1; i + 1 < punti.size(); ++i) {
+    const p2 a = punti[tenuto], b = punti[i + 1], q = punti[i];
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double lunghezza = std::hypot(dx, dy);
+    const double scarto = lunghezza > 0 ? std::abs(dy * (q.x - a.x) - dx * (q.y - a.y)) / lunghezza
+                                        : std::hypot(q.x - a.x, q.y - a.y);
+    if (scarto < 0.1) continue;
+    scrivi(q);
+    tenuto = i;
+  }
+  if (punti.size() > 1) scrivi(punti.back());
+  return d;
+}
 
 // "12:49" of a time of day.
 std::string ora_breve(double secondi) { return ora_del_giorno(secondi).substr(0, 5); }
@@ -82,7 +105,7 @@ double grafico_velocita(scrittore_svg& svg, const orario_marcia& o, const std::v
                      {"stroke-dasharray", "4,2"}, {"d", d}});
   // The speed: for each column the highest and the lowest of its metres, so
   // that a stop between two columns still reaches 0.
-  d.clear();
+  std::vector<p2> punti;
   for (size_t i = 0; i + 1 < col.quante || i == 0; ++i) {
     const int64_t m0 = col.metro(i), m1 = std::max(m0, col.metro(i + 1 < col.quante ? i + 1 : i) - 1);
     float alta = 0, bassa = 1e9f;
@@ -90,17 +113,19 @@ double grafico_velocita(scrittore_svg& svg, const orario_marcia& o, const std::v
       alta = std::max(alta, c.velocita[c.indice(m)]);
       bassa = std::min(bassa, c.velocita[c.indice(m)]);
     }
-    const std::string x = n(f.x(static_cast<double>(m0)));
-    d += (d.empty() ? "M" : " L") + x + "," + n(y(alta * 3.6));
-    if (bassa < alta) d += " L" + x + "," + n(y(bassa * 3.6));
+    const double x = f.x(static_cast<double>(m0));
+    punti.push_back({x, y(alta * 3.6)});
+    if (bassa < alta) punti.push_back({x, y(bassa * 3.6)});
     if (i + 1 >= col.quante) break;
   }
   svg.vuoto("path", {{"class", "speed"}, {"fill", "none"}, {"stroke", colore_velocita}, {"stroke-width", "1.5"},
-                     {"d", d}});
+                     {"d", percorso(punti)}});
   // Where braking starts.
   size_t frenate = 0;
   for (int64_t m = col.da; m <= col.a; ++m) {
     const size_t i = c.indice(m);
+    // Braking slows: a metre the train does not slow after is passed at once.
+    if (i + 1 < c.velocita.size() && c.velocita[i + 1] >= c.velocita[i]) continue;
     if (c.moto_a(i) != moto::frena || (i > 0 && c.moto_a(i - 1) == moto::frena)) continue;
     int64_t fine = m;
     while (fine < col.a && c.moto_a(c.indice(fine + 1)) == moto::frena) ++fine;
@@ -179,20 +204,20 @@ double grafico_orario(scrittore_svg& svg, const orario_marcia& o, const std::vec
   }
   std::sort(metri.begin(), metri.end());
   metri.erase(std::unique(metri.begin(), metri.end()), metri.end());
-  std::string d;
+  std::vector<p2> punti;
   size_t k = 0;
   for (const int64_t m : metri) {
-    const std::string x = n(f.x(static_cast<double>(m)));
-    d += (d.empty() ? "M" : " L") + x + "," + n(y(ore[c.indice(m)]));
+    const double x = f.x(static_cast<double>(m));
+    punti.push_back({x, y(ore[c.indice(m)])});
     while (k < o.stazioni.size() && o.stazioni[k].stazione->posizione < m) ++k;
     if (k < o.stazioni.size() && o.stazioni[k].stazione->posizione == m && o.stazioni[k].ferma) {
-      d += " L" + x + "," + n(y(o.stazioni[k].partenza_minima));
+      punti.push_back({x, y(o.stazioni[k].partenza_minima)});
     }
   }
   svg.vuoto("path", {{"class", "earliest"}, {"fill", "none"}, {"stroke", colore_velocita}, {"stroke-width", "1.5"},
-                     {"d", d}});
+                     {"d", percorso(punti)}});
   // The timetable, station to station, and each time written as a point.
-  d.clear();
+  std::string d;
   for (const tempi_stazione& s : o.stazioni) {
     const auto p = s.stazione->posizione;
     if (p < col.da || p > col.a || !s.partenza_prevista) continue;
