@@ -4,6 +4,8 @@
 // train text when there is one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
