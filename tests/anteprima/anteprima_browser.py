@@ -167,6 +167,16 @@ def main():
             assert "stazione,    7800," in tip.text and "Pradella" in tip.text, tip.text
             assert "7800 m" in tip.text and "km 7.800" in tip.text and TRENO + ":22" in tip.text, tip.text
             foto(d, o.artefatti, "2_hover.png")
+
+            # The train's run: the speed over its ceiling, answering a hover
+            # with its own title, and the train graph.
+            strisce = d.find_elements(By.CSS_SELECTOR, "#map #train-speed .speed-hover rect")
+            assert len(strisce) > 100, len(strisce)
+            titolo = d.execute_script("return arguments[0].querySelector('title').textContent",
+                                      strisce[len(strisce) // 3])
+            assert re.fullmatch(r"\d+ m \(\d+\.\d{3} km\): \d+ km/h at \d\d:\d\d:\d\d, under \d+ km/h", titolo), titolo
+            assert len(d.find_elements(By.CSS_SELECTOR, "#map #train-speed circle.braking")) >= 9
+            assert len(d.find_elements(By.CSS_SELECTOR, "#map #train-graph circle.late")) == 3
             ActionChains(d).move_by_offset(0, 400).perform()
 
             # A gradient changed on disk: the profile is redrawn, the page is the same page.

@@ -232,6 +232,40 @@ TEST(Preview, AFailedCompileKeepsTheLastGoodMapAndSaysWhy) {
   EXPECT_NE(s.mappa("from=20&to=30").find("drawn from 20.000 km to 30.000 km"), std::string::npos);
 }
 
+// The page's map ends with the train's run, made with the train's data file
+// the compile read, as check and timing make it.
+TEST(Preview, TheMapDrawsTheTrainsRunWithItsDataFile) {
+  auto pradella = [](const std::string& svg) {
+    std::smatch m;
+    EXPECT_TRUE(std::regex_search(svg, m, std::regex("Pradella / Pradl: scheduled [^<]*earliest (\\d\\d:\\d\\d:\\d\\d)")));
+    return m.size() > 1 ? m[1].str() : std::string();
+  };
+  esito_giro e;
+  e.compilato = true;
+  compilato predefinito;
+  stato_anteprima s({});
+  s.registra(predefinito.c, {e, "compiled", 5ms});
+  const std::string svg = s.mappa("");
+  EXPECT_NE(svg.find("id=\"train-speed\""), std::string::npos);
+  EXPECT_NE(svg.find("id=\"train-graph\""), std::string::npos);
+  EXPECT_EQ(pradella(svg), "12:49:24");  // as timing gives it on the defaults
+
+  compilato con_dati;
+  con_dati.c = compilazione_autore{};
+  richiesta_compilazione r;
+  r.percorso_linea = con_dati.dir.scrivi("Morsalo_Torvia_linea.txt", prova::testo_linea_incorporato());
+  r.percorso_treno = con_dati.dir.scrivi("Morsalo_Torvia_R20417-.txt", prova::testo_treno_incorporato());
+  con_dati.dir.scrivi("Morsalo_Torvia_R20417.toml", "[prestazioni]\npotenza_kw = 8000\nsforzo_max_kn = 400\n");
+  ASSERT_FALSE(prepara_compilazione(r, con_dati.c));
+  std::string perche;
+  ASSERT_TRUE(esegui_compilazione(con_dati.c, 1, perche)) << perche;
+  stato_anteprima t({});
+  t.registra(con_dati.c, {e, "compiled", 5ms});
+  const std::string piu_forte = pradella(t.mappa(""));
+  EXPECT_FALSE(piu_forte.empty());
+  EXPECT_LT(piu_forte, "12:49:24");
+}
+
 TEST(Preview, UsageErrorsEndServeAtOnce) {
   prova::cartella_temporanea dir;
   const std::string l = dir.scrivi("Morsalo_Torvia_linea.txt", prova::testo_linea_incorporato());

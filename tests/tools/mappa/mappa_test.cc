@@ -10,6 +10,7 @@
 #include <random>
 #include <cctype>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -212,7 +213,9 @@ TEST(Mappa, WithoutLineProfileOnlyTheChartsAreDrawn) {
   EXPECT_EQ(con_id(d, "scale"), nullptr);
   EXPECT_NE(con_id(d, "distance"), nullptr);
   EXPECT_TRUE(ha_testo(d, "no line profile file: only the charts along the line"));
-  EXPECT_EQ(quanti(d, "g"), 5u);  // the station names, three charts and the distance axis
+  // The station names, three charts, the distance axis, and the two charts of
+  // the run with the hover strips of its speed.
+  EXPECT_EQ(quanti(d, "g"), 8u);
   for (const std::string& n : nomi_stazioni(s.punti)) EXPECT_TRUE(ha_testo(d, n)) << n;
 }
 
@@ -600,6 +603,58 @@ TEST(Mappa, SlowdownsDipTheSpeedProfile) {
   ASSERT_TRUE(limite && profilo);
   EXPECT_NE(limite->attributo("d"), profilo->attributo("d"));
   EXPECT_EQ(rallentamenti, 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// The train's earliest run under the charts: its speed over the ceiling with
+// where it starts braking, a hover at every few units, and the train graph
+// with the timetable's times, the late ones marked as `timing` finds them.
+TEST(Mappa, TheTrainsRunIsDrawnOverItsCeilingWithTheTrainGraph) {
+  const documento_xml d = disegno(decodifica(file_incorporati(), true));
+  ASSERT_TRUE(con_id(d, "train-speed"));
+  ASSERT_TRUE(con_id(d, "train-graph"));
+  EXPECT_FALSE(con_id(d, "no-train-run"));
+  size_t frenate = 0, velocita = 0, soffitto = 0, passaggi = 0, orari = 0;
+  std::vector<std::string> in_ritardo;
+  const std::regex frenata(R"(braking from (\d+) to (\d+) km/h at \d+ m \(\d+\.\d{3} km\), \d+ m)");
+  const std::regex passaggio(R"(\d+ m \(\d+\.\d{3} km\): \d+ km/h at \d\d:\d\d:\d\d, under \d+ km/h)");
+  for (size_t i = 0; i < d.elementi.size(); ++i) {
+    const elemento_xml& e = d.elementi[i];
+    const std::string classe = e.attributo("class");
+    velocita += e.nome == "path" && classe == "speed";
+    soffitto += e.nome == "path" && classe == "ceiling";
+    const std::string titolo = i + 1 < d.elementi.size() && d.elementi[i + 1].nome == "title" ? d.elementi[i + 1].testo : "";
+    std::smatch m;
+    if (classe == "braking") {
+      ++frenate;
+      ASSERT_TRUE(std::regex_match(titolo, m, frenata)) << titolo;
+      EXPECT_GT(std::stoi(m[1]), std::stoi(m[2])) << titolo;
+    }
+    if (e.nome == "rect" && std::regex_match(titolo, passaggio)) ++passaggi;
+    if (classe == "scheduled" || classe == "late") ++orari;
+    if (classe == "late") in_ritardo.push_back(titolo.substr(0, titolo.find(':')));
+  }
+  EXPECT_EQ(velocita, 1u);
+  EXPECT_EQ(soffitto, 1u);
+  // Every stop is braked for, and so is the slowdown at 4500 m.
+  EXPECT_GE(frenate, 9u);
+  EXPECT_GT(passaggi, 100u);
+  EXPECT_EQ(orari, 9u);  // the stations with a time written
+  EXPECT_EQ(in_ritardo, (std::vector<std::string>{"Pradella / Pradl", "Sorvino / Sorwein", "Tesso / Tessach"}));
+
+  // A part of the line draws the run over that part only.
+  const modello m = prova::scenario_incorporato();
+  opzioni_disegno o;
+  o.da = 20000;
+  o.a = 30000;
+  const documento_xml parte = disegno_di(m, o);
+  size_t frenate_parte = 0;
+  for (const elemento_xml& e : parte.elementi) frenate_parte += e.attributo("class") == "braking";
+  EXPECT_GT(frenate_parte, 0u);
+  EXPECT_LT(frenate_parte, frenate);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // traction cannot hold, and a stop on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "scenario/marcia/calcolo_marcia.h"
@@ -165,6 +167,139 @@ TEST(CalcoloMarcia, AMetreWithoutASpeedLimitStopsTheRunWithItsPlace) {
   perche = calcola_corsa(l, p, {0, 2000, {0, 2000}}, r);
   ASSERT_TRUE(perche);
   EXPECT_EQ(*perche, "no speed limit at 1000 m: the train cannot run there");
+}
+
+// The plain integration, metre by metre, as the model states it: the run
+// must give the same figures to the bit, however it skips its work.
+std::optional<std::string> corsa_metro_per_metro(const linea_marcia& l, const prestazioni& p, const tratta_marcia& t,
+                                                 corsa& c) {
+  const auto coda = static_cast<int64_t>(std::ceil(p.lunghezza_m));
+  const int64_t base = std::min(t.inizio, std::max<int64_t>(0, t.inizio - coda));
+  std::vector<float> lim;
+  for (int64_t x = base; x <= t.fine; ++x) {
+    const int64_t k = x / 50;
+    float v = x < 0 || k >= static_cast<int64_t>(l.limite_kmh.size())
+                  ? 0.0f
+                  : std::min(static_cast<float>(l.limite_kmh[static_cast<size_t>(k)]),
+                             static_cast<float>(p.velocita_max_kmh));
+    for (const rallentamento_marcia& r : l.rallentamenti) {
+      if (r.inizio <= x && x < r.fine) v = std::min(v, static_cast<float>(r.velocita));
+    }
+    lim.push_back(v);
+  }
+  const auto n = static_cast<size_t>(t.fine - t.inizio + 1);
+  c = corsa{};
+  c.inizio = t.inizio;
+  c.fermate = t.fermate;
+  c.soffitto.resize(n);
+  for (size_t k = 0; k < n; ++k) {
+    const size_t j = k + static_cast<size_t>(t.inizio - base);
+    float s = lim[j];
+    for (size_t q = j - std::min(j, static_cast<size_t>(coda)); q <= j; ++q) s = std::min(s, lim[q]);
+    if (s <= 0) return "no speed limit at " + std::to_string(t.inizio + static_cast<int64_t>(k)) + " m: the train cannot run there";
+    c.soffitto[k] = s / 3.6f;
+  }
+  c.frenata.resize(n);
+  double v2 = 0;
+  for (size_t k = n; k-- > 0;) {
+    const int64_t x = t.inizio + static_cast<int64_t>(k);
+    const float s = c.soffitto[k];
+    const double s2 = static_cast<double>(s) * s;
+    if (k + 1 == n || std::count(t.fermate.begin(), t.fermate.end(), x) > 0) {
+      v2 = 0;
+      c.frenata[k] = 0;
+    } else if (v2 + 2.0 * p.decelerazione_ms2 >= s2) {
+      v2 = s2;
+      c.frenata[k] = s;
+    } else {
+      v2 += 2.0 * p.decelerazione_ms2;
+      c.frenata[k] = static_cast<float>(std::sqrt(v2));
+    }
+  }
+  c.velocita.resize(n);
+  c.tempo.resize(n);
+  double v = 0, tempo = 0;
+  v2 = 0;
+  c.velocita[0] = 0;
+  c.tempo[0] = 0;
+  for (size_t k = 1; k < n; ++k) {
+    const int64_t x = t.inizio + static_cast<int64_t>(k) - 1;
+    const double i =
+        x >= 0 && x / 50 < static_cast<int64_t>(l.pendenza.size()) ? l.pendenza[static_cast<size_t>(x / 50)] : 0.0;
+    const double nuovo = v2 + 2.0 * accelerazione(p, v, i);
+    const float f = c.frenata[k];
+    const float limite = std::min(f, c.soffitto[k]);
+    const double limite2 = static_cast<double>(limite) * limite;
+    double w;
+    if (nuovo >= limite2) {
+      v2 = limite2;
+      w = limite;
+    } else if (nuovo > 0 || f <= 0) {
+      v2 = std::max(nuovo, 0.0);
+      w = std::sqrt(v2);
+    } else {
+      return "the train cannot climb the gradient of " + std::to_string(static_cast<int64_t>(i)) + " per mille at " +
+             std::to_string(x) + " m: its traction is less than the climb's pull";
+    }
+    const double media = (v + w) / 2;
+    if (media > 0) tempo += 1.0 / media;
+    v = w;
+    c.velocita[k] = static_cast<float>(w);
+    c.tempo[k] = tempo;
+  }
+  return std::nullopt;
+}
+
+template <typename T>
+bool stessi_bit(const T& a, const T& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
+}
+
+TEST(CalcoloMarcia, TheRunIsTheSameToTheBitAsThePlainIntegrationMetreByMetre) {
+  // A line with a bit of everything: limits rising and falling within and
+  // across cells, slowdowns over cell edges and over one another, climbs and
+  // descents, a stretch of 0 per mille inside a climb.
+  linea_marcia l = linea_piana(30000, 140);
+  const std::pair<int64_t, int32_t> limiti[] = {{0, 60},     {1500, 120}, {4000, 80}, {4050, 150},
+                                                {9000, 100}, {9100, 60},  {9150, 130}, {20000, 90}, {25000, 160}};
+  for (const auto& [da, kmh] : limiti) metti_limite(l, da, kmh);
+  const std::pair<int64_t, int32_t> pendenze[] = {{2000, 12}, {2200, 0}, {2250, 25}, {7000, -18}, {12000, 35}, {16000, 3}};
+  for (const auto& [da, i] : pendenze) {
+    for (auto k = static_cast<size_t>(da / 50); k < l.pendenza.size(); ++k) l.pendenza[k] = i;
+  }
+  l.rallentamenti = {{nessuno, 5030, 6010, 50}, {nessuno, 5500, 5520, 30}, {nessuno, 17777, 18888, 70}};
+
+  struct caso {
+    const char* nome;
+    double lunghezza_m, sforzo_kn, potenza_kw, resistenza_c;
+    tratta_marcia t;
+    bool errore = false;
+  };
+  const caso casi[] = {
+      {"short train, stops", 0, 200, 2000, 0.0033, {0, 29000, {0, 3000, 5040, 17800, 29000}}},
+      {"long train, no stop between", 350.4, 300, 4000, 0.0033, {0, 30000, {0, 30000}}},
+      {"a climb pulls the speed down", 106, 90, 900, 0.0033, {1000, 28000, {1000, 12500, 28000}}},
+      {"a start before the line", 80, 200, 2000, 0, {-120, 15000, {-120, 15000}}, true},
+      {"a climb too steep", 106, 30, 300, 0.01, {0, 29000, {0, 29000}}, true},
+      {"a gap in the limits", 50, 200, 2000, 0.0033, {0, 31000, {0, 31000}}, true},
+  };
+  for (const caso& x : casi) {
+    prestazioni p = prestazioni_regionali(4, 100);
+    p.lunghezza_m = x.lunghezza_m;
+    p.sforzo_max_kn = x.sforzo_kn;
+    p.potenza_kw = x.potenza_kw;
+    p.resistenza_n_per_t[2] = x.resistenza_c;
+    corsa attesa, r;
+    const auto perche_atteso = corsa_metro_per_metro(l, p, x.t, attesa);
+    const auto perche = calcola_corsa(l, p, x.t, r);
+    ASSERT_EQ(perche, perche_atteso) << x.nome;
+    ASSERT_EQ(perche.has_value(), x.errore) << x.nome << ": " << perche.value_or("");
+    if (perche) continue;
+    EXPECT_TRUE(stessi_bit(r.soffitto, attesa.soffitto)) << x.nome;
+    EXPECT_TRUE(stessi_bit(r.frenata, attesa.frenata)) << x.nome;
+    EXPECT_TRUE(stessi_bit(r.velocita, attesa.velocita)) << x.nome;
+    EXPECT_TRUE(stessi_bit(r.tempo, attesa.tempo)) << x.nome;
+  }
 }
 
 }  // namespace

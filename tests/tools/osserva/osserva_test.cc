@@ -113,6 +113,41 @@ TEST(Watch, EachRoundPrintsItsVerdictAndKeepsTheLastGoodFiles) {
   }
 }
 
+// The train's data file is read by every round and watched with the texts:
+// the one --train-data names, or the one beside the train text.
+TEST(Watch, TheTrainDataFileIsReadAndWatchedWithTheTexts) {
+  banco_watch b;
+  impostazioni_watch s = b.impostazioni();
+  const fs::path accanto = b.dir.percorso() / "Morsalo_Torvia_R20417.toml";
+  ASSERT_TRUE(fs::exists(accanto)) << "init writes the starter's data file";
+  EXPECT_EQ(file_del_giro(s), (std::vector<std::string>{b.linea.string(), b.treno.string(), accanto.string()}));
+  fs::remove(accanto);
+  EXPECT_EQ(file_del_giro(s), (std::vector<std::string>{b.linea.string(), b.treno.string()}));
+  EXPECT_EQ(elenco_file(file_del_giro(s)), b.linea.string() + " and " + b.treno.string());
+
+  // The file named is the one read, and its error stops the round at its place.
+  const fs::path dati = b.dir.percorso() / "treno.toml";
+  scrivi(dati, "[prestazioni]\nmassa_kg = 180000\n");
+  s.richiesta.percorso_dati_treno = dati.string();
+  EXPECT_EQ(file_del_giro(s), (std::vector<std::string>{b.linea.string(), b.treno.string(), dati.string()}));
+  std::ostringstream out;
+  esito_giro e = giro_watch(s, out);
+  EXPECT_FALSE(e.compilato);
+  EXPECT_NE(out.str().find(dati.string() + ":2:1: error: "), std::string::npos) << out.str();
+  scrivi(dati, "[prestazioni]\nmassa_t = 200\n");
+  out.str("");
+  e = giro_watch(s, out);
+  EXPECT_TRUE(e.compilato && !e.fallito) << out.str();
+
+  // Both commands take the option: what stops them is the usage, not it.
+  prova::uscita u = esegui("watch", {b.linea.string(), b.treno.string(), "--train-data", dati.string()});
+  EXPECT_EQ(u.stato, 2);
+  EXPECT_NE(u.err.find("no output folder given"), std::string::npos) << u.err;
+  u = esegui("serve", {b.linea.string(), "--train-data", dati.string()});
+  EXPECT_EQ(u.stato, 2);
+  EXPECT_NE(u.err.find("a line text and a train text are needed"), std::string::npos) << u.err;
+}
+
 TEST(Watch, UsageErrors) {
   const struct {
     std::vector<std::string> argomenti;

@@ -102,12 +102,12 @@ int esegui_serve(const opzioni_serve& o, std::ostream& out, std::ostream& err) {
   s.dopo_giro = [&](compilazione_autore& c, const resoconto_giro& r) { server.pubblica(stato.registra(c, r)); };
 
   opzioni_sorveglianza w;
-  w.file = {percorso_utf8(testi[0]), percorso_utf8(testi[1])};
-  w.nomi = testi;
+  w.nomi = file_del_giro(s);
+  for (const std::string& f : w.nomi) w.file.push_back(percorso_utf8(f));
   std::atomic<bool> fermo{false};
   fermo_su_interruzione ctrl_c(fermo);
   if (o.apri) apri_browser(indirizzo, err);
-  err << "watching " << testi[0] << " and " << testi[1] << "; Ctrl-C stops" << std::endl;
+  err << "watching " << elenco_file(w.nomi) << "; Ctrl-C stops" << std::endl;
   sorveglia(w, [&] { return !giro_watch(s, out).da_riprovare; }, fermo, err);
   server.ferma();
   err << "stopped" << std::endl;

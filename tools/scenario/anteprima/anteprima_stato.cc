@@ -21,7 +21,8 @@ std::string disegna(const compilazione_autore& c, const opzioni_disegno& d) {
         .svg;
   }
   const provenienza_mappa p{c.traccia, c.linea, c.treno};
-  const vista_scenario v{c.m.punti, c.m.celle, c.m.profilo.allocato() ? &c.m.profilo : nullptr, &p};
+  const vista_scenario v{c.m.punti, c.m.celle, c.m.profilo.allocato() ? &c.m.profilo : nullptr, &p,
+                         c.dati.p.massa_t > 0 ? &c.dati : nullptr};  // the run with the data file read
   return disegna_mappa(v, d).svg;
 }
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "scenario/lsp/lsp_informazioni.h"
+#include "scenario/lsp/lsp_suggerimenti.h"
 #include "versione.h"
 
 namespace {
@@ -52,6 +53,8 @@ json capacita(const servizio_lsp& s) {
       {"documentSymbolProvider", true},
       {"completionProvider", {{"triggerCharacters", json::array({"["})}}},
       {"codeActionProvider", {{"codeActionKinds", json::array({"quickfix"})}}},
+      {"inlayHintProvider", true},
+      {"codeLensProvider", {{"resolveProvider", false}}},
   };
 }
 
@@ -247,6 +250,13 @@ json richiesta(servizio_lsp& s, const std::string& metodo, const json& p, bool& 
                          posizione(richiesto(p, "position")), s.unita);
   }
   if (metodo == "textDocument/codeAction") return azioni(s, p);
+  if (metodo == "textDocument/inlayHint" || metodo == "textDocument/codeLens") {
+    documento_aperto* d = documento(s, p);
+    auto c = d ? s.compilazioni.find(d->uri) : s.compilazioni.end();
+    if (c == s.compilazioni.end()) return json::array();
+    if (metodo == "textDocument/codeLens") return lenti_del_testo(*c->second, d->percorso, s.unita);
+    return suggerimenti_del_testo(*c->second, d->percorso, intervallo(richiesto(p, "range")), s.unita);
+  }
   conosciuta = false;
   return nullptr;
 }

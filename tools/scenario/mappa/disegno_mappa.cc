@@ -6,6 +6,7 @@
 #include "scenario/mappa/etichette.h"
 #include "scenario/base/formato.h"
 #include "scenario/mappa/grafici_mappa.h"
+#include "scenario/mappa/grafici_marcia.h"
 #include "scenario/mappa/oggetti_mappa.h"
 #include "scenario/mappa/piano_mappa.h"
 #include "scenario/mappa/provenienza_mappa.h"
@@ -253,6 +254,7 @@ esito_disegno disegna_mappa(const vista_scenario& s, const opzioni_disegno& opz)
     y += 20;
   }
   y = disegna_grafici(svg, s, o, f, !pn, y, omesse);
+  y = disegna_grafici_marcia(svg, s, o, f, s.dati, y);
 
   std::string testa;
   scrittore_svg t(testa);

@@ -1,5 +1,7 @@
 #include "scenario/mappa/svg.h"
 
+#include <charconv>
+
 #include "scenario/base/formato.h"
 #include "text/codifica.h"
 
@@ -38,7 +40,14 @@ std::string testo_xml(std::string_view utf8) {
   return out;
 }
 
-std::string numero_svg(double v) { return formato("%.1f", v); }
+// As printf's "%.1f" writes it (the standard says so of to_chars), without
+// printf's cost, which was the larger part of a drawing's time.
+std::string numero_svg(double v) {
+  char b[64];
+  const auto [fine, ec] = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, 1);
+  if (ec != std::errc()) return formato("%.1f", v);
+  return std::string(b, fine);
+}
 
 void scrittore_svg::inizio(std::string_view nome, attributi_svg a, const std::vector<attributo_svg>* dati) {
   out_ += '<';

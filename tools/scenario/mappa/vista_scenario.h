@@ -5,6 +5,7 @@
 
 #include "model/modello.h"
 #include "scenario/compilati/decodifica.h"
+#include "scenario/marcia/prestazioni.h"
 
 // What is drawn, from decoded files or straight from a compiled model. The
 // line profile may be missing: the drawing then holds only what lies along
@@ -18,6 +19,9 @@ struct vista_scenario {
   // record, and the curves and the changes of gradient, speed and adhesion
   // are marked too (provenienza_mappa.h).
   const provenienza_mappa* provenienza = nullptr;
+  // The train's performance for its run, as the compile read it; the
+  // defaults of the train's coaches and braked mass when null.
+  const dati_treno* dati = nullptr;
 };
 
 #endif

@@ -24,78 +24,164 @@ moto corsa::moto_a(size_t i) const {
   return dopo >= v ? moto::accelera : moto::rallenta;
 }
 
-serie_metri<float> limiti_di_testa(const linea_marcia& l, const prestazioni& p, int64_t da, int64_t a) {
-  const auto n = static_cast<size_t>(a - da + 1);
-  serie_metri<float> lim(n, 0.0f);
+std::vector<tratto_limite> limiti_di_testa(const linea_marcia& l, const prestazioni& p, int64_t da, int64_t a) {
   const auto celle = static_cast<int64_t>(l.limite_kmh.size());
   const auto vmax = static_cast<float>(p.velocita_max_kmh);
-  // Cell by cell: before the line's start (a station of a kind without cells
-  // may stand there) and past its grid there is no limit.
-  for (int64_t x = std::max<int64_t>(da, 0); x <= a;) {
+  // Before the line's start (a station of a kind without cells may stand
+  // there) and past its grid there is no limit.
+  auto della_cella = [&](int64_t x) {
     const int64_t k = x / 50;
-    if (k >= celle) break;
-    const int64_t fine = std::min(a, k * 50 + 49);
-    const float v = std::min(static_cast<float>(l.limite_kmh[static_cast<size_t>(k)]), vmax);
-    std::fill(lim.begin() + (x - da), lim.begin() + (fine - da + 1), v);
-    x = fine + 1;
+    return x < 0 || k >= celle ? 0.0f : std::min(static_cast<float>(l.limite_kmh[static_cast<size_t>(k)]), vmax);
+  };
+  // Where the limit may change: where a cell's differs from the one before,
+  // the line's start and the grid's end, and where a slowdown starts or ends.
+  std::vector<int64_t> tagli{da};
+  float prima = della_cella(da);
+  for (int64_t x = da < 0 ? 0 : (da / 50 + 1) * 50; x <= a && x <= celle * 50; x += 50) {
+    const float v = della_cella(x);
+    if (v != prima) tagli.push_back(x);
+    prima = v;
   }
+  const auto cellulari = tagli.size();
+  for (const rallentamento_marcia& r : l.rallentamenti) {
+    if (r.inizio > da && r.inizio <= a) tagli.push_back(r.inizio);
+    if (r.fine > da && r.fine <= a) tagli.push_back(r.fine);
+  }
+  std::sort(tagli.begin() + static_cast<std::ptrdiff_t>(cellulari), tagli.end());
+  std::inplace_merge(tagli.begin(), tagli.begin() + static_cast<std::ptrdiff_t>(cellulari), tagli.end());
+  tagli.erase(std::unique(tagli.begin(), tagli.end()), tagli.end());
+
+  std::vector<tratto_limite> t(tagli.size());
+  for (size_t k = 0; k < tagli.size(); ++k) t[k] = {tagli[k], della_cella(tagli[k])};
   for (const rallentamento_marcia& r : l.rallentamenti) {
     const int64_t x0 = std::max(r.inizio, da), x1 = std::min(r.fine - 1, a);
-    for (int64_t x = x0; x <= x1; ++x) {
-      float& v = lim[static_cast<size_t>(x - da)];
-      v = std::min(v, static_cast<float>(r.velocita));
+    if (x0 > x1) continue;
+    // The run holding x0, then every run starting up to x1.
+    auto k = static_cast<size_t>(std::upper_bound(tagli.begin(), tagli.end(), x0) - tagli.begin() - 1);
+    for (; k < t.size() && t[k].inizio <= x1; ++k) t[k].kmh = std::min(t[k].kmh, static_cast<float>(r.velocita));
+  }
+  return t;
+}
+
+namespace {
+
+// The ceiling of the head from the head's limits: at h, the lowest limit
+// from h − coda to h (from `da` on, where the limits start). It can change
+// only where a limit starts, or coda + 1 metres past where one ends: a
+// sliding minimum over a queue of rising limits, taken at those places.
+std::vector<tratto_limite> soffitto_in_tratti(const std::vector<tratto_limite>& lim, int64_t coda, int64_t da,
+                                              int64_t a) {
+  // Both lists come out ascending: merged, not sorted.
+  std::vector<int64_t> inizi{da}, uscite;
+  inizi.reserve(lim.size() + 1);
+  uscite.reserve(lim.size());
+  for (size_t k = 0; k < lim.size(); ++k) {
+    if (lim[k].inizio > da && lim[k].inizio <= a) inizi.push_back(lim[k].inizio);
+    // The limit ending at the next one's start − 1 leaves the window coda + 1 metres on.
+    if (k + 1 < lim.size() && lim[k + 1].inizio + coda > da && lim[k + 1].inizio + coda <= a) {
+      uscite.push_back(lim[k + 1].inizio + coda);
     }
   }
-  return lim;
+  std::vector<int64_t> punti(inizi.size() + uscite.size());
+  std::merge(inizi.begin(), inizi.end(), uscite.begin(), uscite.end(), punti.begin());
+  punti.erase(std::unique(punti.begin(), punti.end()), punti.end());
+
+  std::vector<tratto_limite> s;
+  std::vector<size_t> coda_min(lim.size());
+  size_t testa = 0, fondo = 0, entrato = 0;
+  for (const int64_t h : punti) {
+    while (entrato < lim.size() && lim[entrato].inizio <= h) {
+      while (fondo > testa && lim[coda_min[fondo - 1]].kmh >= lim[entrato].kmh) --fondo;
+      coda_min[fondo++] = entrato++;
+    }
+    // A limit leaves once its last metre is before h − coda.
+    while (coda_min[testa] + 1 < entrato && lim[coda_min[testa] + 1].inizio - 1 < h - coda) ++testa;
+    const float v = lim[coda_min[testa]].kmh;
+    if (s.empty() || s.back().kmh != v) s.push_back({h, v});
+  }
+  return s;
 }
+
+// The acceleration of the traction with what does not change along the run
+// worked out once: the same operations on the same figures as
+// accelerazione(), so the same results to the bit.
+struct trazione {
+  const prestazioni& p;
+  double sforzo_su_massa;
+  bool mai_negativa;  // min(accelerazione_max, F/m) is never below 0
+
+  explicit trazione(const prestazioni& q)
+      : p(q),
+        sforzo_su_massa(q.sforzo_max_kn / q.massa_t),
+        mai_negativa(q.accelerazione_max_ms2 >= 0 && q.sforzo_max_kn >= 0 && q.potenza_kw >= 0 && q.massa_t > 0) {}
+
+  double resistenza(double v) const {
+    const double vk = v * 3.6;
+    const auto& r = p.resistenza_n_per_t;
+    return r[0] + r[1] * vk + r[2] * vk * vk;  // N/t
+  }
+
+  // spinta is g·i/1000.
+  double accelerazione(double v, double spinta) const {
+    double su_massa = sforzo_su_massa;
+    if (v > 0) {
+      const double f = p.potenza_kw / v;
+      if (f < p.sforzo_max_kn) su_massa = f / p.massa_t;
+    }
+    return std::min(p.accelerazione_max_ms2, su_massa) - resistenza(v) / 1000.0 - spinta;
+  }
+
+  // Whether v2 + 2·a(v) is sure to reach limite2, by a bound of a without a
+  // division (the traction adds nothing, the resistance and the gradient
+  // pull back), with a margin far above any rounding: where it is not sure,
+  // the acceleration is worked out.
+  bool tiene_sicuramente(double v, double v2, double spinta, double limite2) const {
+    if (!mai_negativa) return false;
+    const double minima = -resistenza(v) * 0.001 - spinta;
+    const double scarto = v2 + 2.0 * minima - limite2;
+    return scarto > 1e-9 * (v2 + limite2 + std::abs(minima) + 1.0);
+  }
+};
+
+}  // namespace
 
 std::optional<std::string> calcola_corsa(const linea_marcia& l, const prestazioni& p, const tratta_marcia& t,
                                          corsa& c) {
   const auto coda = static_cast<int64_t>(std::ceil(p.lunghezza_m));
   // The tail's limits count from the line's start on.
   const int64_t base = std::min(t.inizio, std::max<int64_t>(0, t.inizio - coda));
-  const serie_metri<float> lim = limiti_di_testa(l, p, base, t.fine);
+  const std::vector<tratto_limite> soffitto =
+      soffitto_in_tratti(limiti_di_testa(l, p, base, t.fine), coda, t.inizio, t.fine);
   const auto n = static_cast<size_t>(t.fine - t.inizio + 1);
   c = corsa{};
   c.inizio = t.inizio;
   c.fermate = t.fermate;
   c.soffitto.resize(n);
-  // The ceiling at the head is the lowest head limit over the train's length
-  // behind it: a lower limit holds from its start, a higher one once the
-  // tail has passed (a sliding minimum, over a queue of rising limits).
-  {
-    // The queue never holds more than the window's metres: a ring of them.
-    size_t anello = 1;
-    while (anello < std::min(static_cast<size_t>(coda) + 2, lim.size() + 1)) anello <<= 1;
-    const size_t maschera = anello - 1;
-    std::vector<uint32_t> coda_min(anello);
-    size_t testa = 0, fondo = 0;  // counts; the ring holds testa..fondo-1
-    const auto sposta = static_cast<size_t>(t.inizio - base);
-    for (size_t j = 0; j < lim.size(); ++j) {
-      const float v = lim[j];
-      while (fondo > testa && lim[coda_min[(fondo - 1) & maschera]] >= v) --fondo;
-      coda_min[fondo++ & maschera] = static_cast<uint32_t>(j);
-      while (static_cast<int64_t>(coda_min[testa & maschera]) < static_cast<int64_t>(j) - coda) ++testa;
-      if (j >= sposta) {
-        const float s = lim[coda_min[testa & maschera]];
-        if (s <= 0) {
-          return "no speed limit at " + std::to_string(base + static_cast<int64_t>(j)) +
-                 " m: the train cannot run there";
-        }
-        c.soffitto[j - sposta] = s / 3.6f;
-      }
-    }
+  // The ceiling's runs, as indices of the arrays: run r holds from inizi[r]
+  // up to inizi[r + 1].
+  std::vector<size_t> inizi(soffitto.size() + 1, n);
+  for (size_t r = 0; r < soffitto.size(); ++r) {
+    const tratto_limite& x = soffitto[r];
+    if (x.kmh <= 0) return "no speed limit at " + std::to_string(x.inizio) + " m: the train cannot run there";
+    inizi[r] = c.indice(x.inizio);
+  }
+  for (size_t r = 0; r < soffitto.size(); ++r) {
+    std::fill(c.soffitto.begin() + static_cast<std::ptrdiff_t>(inizi[r]),
+              c.soffitto.begin() + static_cast<std::ptrdiff_t>(inizi[r + 1]), soffitto[r].kmh / 3.6f);
   }
 
   // Braking curves, backwards: v² grows by 2·b per metre away from a stop
-  // or a drop of the ceiling.
+  // or a drop of the ceiling. Once the curve has met the ceiling it stays on
+  // it to the run's start or the stop before: that stretch is filled whole.
   c.frenata.resize(n);
   const double b2 = 2.0 * p.decelerazione_ms2;
   {
     size_t prossima = t.fermate.size();
+    size_t tratto = soffitto.size();  // the ceiling's run holding k is tratto − 1
     double v2 = 0;
     for (size_t k = n; k-- > 0;) {
       const int64_t x = t.inizio + static_cast<int64_t>(k);
+      while (tratto > 0 && inizi[tratto - 1] > k) --tratto;
       const float s = c.soffitto[k];
       bool ferma = k + 1 == n;
       while (prossima > 0 && t.fermate[prossima - 1] >= x) {
@@ -109,6 +195,15 @@ std::optional<std::string> calcola_corsa(const linea_marcia& l, const prestazion
       } else if (v2 + b2 >= s2) {
         v2 = s2;  // the ceiling itself, no root to take
         c.frenata[k] = s;
+        if (b2 >= 0) {
+          // s² + b2 ≥ s² again at every metre down to the run's start or the stop after the one before.
+          size_t giu = inizi[tratto - 1];
+          if (prossima > 0 && t.fermate[prossima - 1] >= t.inizio) giu = std::max(giu, c.indice(t.fermate[prossima - 1]) + 1);
+          if (giu < k) {
+            std::fill(c.frenata.begin() + static_cast<std::ptrdiff_t>(giu), c.frenata.begin() + static_cast<std::ptrdiff_t>(k), s);
+            k = giu;
+          }
+        }
       } else {
         v2 += b2;
         c.frenata[k] = static_cast<float>(std::sqrt(v2));
@@ -116,44 +211,81 @@ std::optional<std::string> calcola_corsa(const linea_marcia& l, const prestazion
     }
   }
 
-  // Traction, forwards, and the times. Where the speed and the gradient stay
-  // as they were, so does the acceleration.
+  // Traction, forwards, and the times. The acceleration is worked out again
+  // only where the speed or the gradient changed. A metre that leaves the
+  // state as it found it (the speed held) is repeated as it is, with the
+  // same step of time, for as long as the braking speed, the ceiling and the
+  // gradient do not change.
   c.velocita.resize(n);
   c.tempo.resize(n);
+  const trazione tr(p);
   double v2 = 0, v = 0, tempo = 0;
-  double v_prima = -1, i_prima = 0, a_prima = 0;
+  double v_a = -1, i_a = 0, a = 0;  // a is the acceleration at v_a on i_a
   c.velocita[0] = 0;
   c.tempo[0] = 0;
   const auto celle = static_cast<int64_t>(l.pendenza.size());
+  int64_t cella_letta = std::numeric_limits<int64_t>::min();
+  double i = 0, spinta = 0;
   for (size_t k = 1; k < n; ++k) {
     const int64_t x = t.inizio + static_cast<int64_t>(k) - 1;
     const int64_t cella = x / 50;
-    const double i = x >= 0 && cella < celle ? l.pendenza[static_cast<size_t>(cella)] : 0.0;
-    if (v != v_prima || i != i_prima) {
-      a_prima = accelerazione(p, v, i);
-      v_prima = v;
-      i_prima = i;
+    const bool in_griglia = x >= 0 && cella < celle;
+    const int64_t chiave = in_griglia ? cella : -1;
+    if (chiave != cella_letta) {
+      cella_letta = chiave;
+      i = in_griglia ? l.pendenza[static_cast<size_t>(cella)] : 0.0;
+      spinta = gravita * i / 1000.0;
     }
-    const double nuovo = v2 + 2.0 * a_prima;
+    const double v2_0 = v2, v_0 = v;
     const float f = c.frenata[k], s = c.soffitto[k];
     const float limite = std::min(f, s);
     const double limite2 = static_cast<double>(limite) * limite;
     double w;
-    if (nuovo >= limite2) {
-      v2 = limite2;  // held by the ceiling or a braking curve
+    if (limite2 < v2 && tr.tiene_sicuramente(v, v2, spinta, limite2)) {
+      v2 = limite2;  // braking: the traction cannot reach above the curve
       w = limite;
-    } else if (nuovo > 0 || f <= 0) {
-      v2 = std::max(nuovo, 0.0);
-      w = std::sqrt(v2);
     } else {
-      return "the train cannot climb the gradient of " + std::to_string(static_cast<int64_t>(i)) + " per mille at " +
-             std::to_string(x) + " m: its traction is less than the climb's pull";
+      if (v != v_a || i != i_a) {
+        a = tr.accelerazione(v, spinta);
+        v_a = v;
+        i_a = i;
+      }
+      const double nuovo = v2 + 2.0 * a;
+      if (nuovo >= limite2) {
+        v2 = limite2;  // held by the ceiling or a braking curve
+        w = limite;
+      } else if (nuovo > 0 || f <= 0) {
+        v2 = std::max(nuovo, 0.0);
+        w = std::sqrt(v2);
+      } else {
+        return "the train cannot climb the gradient of " + std::to_string(static_cast<int64_t>(i)) +
+               " per mille at " + std::to_string(x) + " m: its traction is less than the climb's pull";
+      }
     }
     const double media = (v + w) / 2;
-    if (media > 0) tempo += 1.0 / media;
+    const double passo = media > 0 ? 1.0 / media : 0.0;
+    if (media > 0) tempo += passo;
     v = w;
-    c.velocita[k] = static_cast<float>(w);
+    const auto wf = static_cast<float>(w);
+    c.velocita[k] = wf;
     c.tempo[k] = tempo;
+    if (v2 == v2_0 && v == v_0 && media > 0) {
+      // The same state, the same gradient to the end of the cell
+      // (everywhere off the grid): the same metre again.
+      size_t fine = n - 1;
+      if (in_griglia) {
+        fine = std::min(fine, static_cast<size_t>(cella * 50 + 50 - t.inizio));
+      } else if (x < 0) {
+        fine = std::min(fine, static_cast<size_t>(-t.inizio));
+      }
+      size_t j = k + 1;
+      for (; j <= fine && c.frenata[j] == f && c.soffitto[j] == s; ++j) {
+        tempo += passo;
+        c.velocita[j] = wf;
+        c.tempo[j] = tempo;
+      }
+      k = j - 1;
+    }
   }
   return std::nullopt;
 }

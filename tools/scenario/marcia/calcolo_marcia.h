@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "scenario/marcia/linea_marcia.h"
+#include "scenario/marcia/memoria_metri.h"
 #include "scenario/marcia/prestazioni.h"
 
 constexpr double gravita = 9.81;  // m/s²
@@ -20,7 +21,7 @@ constexpr double gravita = 9.81;  // m/s²
 // A value per metre, made without zeroing (every element is written before
 // it is read): a million metres are written once, not twice.
 template <typename T>
-using serie_metri = std::vector<T, allocatore_piano<T>>;
+using serie_metri = std::vector<T, allocatore_metri<T>>;
 
 // What the speed at a metre is bound by.
 enum class moto : uint8_t { fermo, accelera, costante, frena, rallenta };
@@ -46,9 +47,17 @@ struct tratta_marcia {
   std::vector<int64_t> fermate;    // where the train stands, inizio and fine among them, ascending
 };
 
-// The head's limit at metre p, km/h: the lowest of the cell's limit, the
-// slowdowns in force there and the top speed; 0 where the cell has none.
-serie_metri<float> limiti_di_testa(const linea_marcia& l, const prestazioni& p, int64_t da, int64_t a);
+// A stretch of one limit: it holds from `inizio` up to the next one's start.
+struct tratto_limite {
+  int64_t inizio = 0;
+  float kmh = 0;
+};
+
+// The head's limit from metre da to a, km/h, as stretches: the lowest of the
+// cell's limit, the slowdowns in force there and the top speed; 0 where the
+// cell has none. The limit changes only at a cell's edge or a slowdown's, so
+// a run over a long line deals with stretches, not with every metre.
+std::vector<tratto_limite> limiti_di_testa(const linea_marcia& l, const prestazioni& p, int64_t da, int64_t a);
 
 // Runs the train from `t.inizio` to `t.fine`, standing at each stop.
 // Returns why it cannot, with the position: a metre without a speed limit,

@@ -12,6 +12,7 @@
 #include "model/errore_esecuzione.h"
 #include "scenario/base/formato.h"
 #include "scenario/mappa/mappa.h"
+#include "scenario/base/nomi_scenario.h"
 #include "scenario/base/percorsi.h"
 #include "scenario/osserva/osserva_file.h"
 #include "text/archivio.h"
@@ -110,7 +111,9 @@ esito_giro giro_watch(const impostazioni_watch& s, std::ostream& out) {
       }
       std::string svg;
       if (c.m.celle.size() >= 2) {
-        const vista_scenario v{c.m.punti, c.m.celle, c.m.profilo.allocato() ? &c.m.profilo : nullptr};
+        // The performance is worked out by a compile that reached its end.
+        const vista_scenario v{c.m.punti, c.m.celle, c.m.profilo.allocato() ? &c.m.profilo : nullptr, nullptr,
+                               c.dati.p.massa_t > 0 ? &c.dati : nullptr};
         svg = disegna_mappa(v, d).svg;
       } else {
         std::string nome = cp1252_a_utf8(c.m.nome_scenario);
@@ -142,7 +145,7 @@ esito_giro giro_watch(const impostazioni_watch& s, std::ostream& out) {
 }
 
 void definisci_opzioni_giro(CLI::App& sub, opzioni_giro& o) {
-  definisci_testi(sub, o.testi, false);
+  definisci_testi(sub, o.testi, true);
   sub.add_flag("--strict", o.severo, "count warnings as errors: no file written");
   sub.add_flag("--write-on-error", o.scrivi_con_errore, "write the files even with an error, as the builder does");
 }
@@ -156,6 +159,29 @@ std::optional<std::string> imposta_giro(const opzioni_giro& o, impostazioni_watc
   nomi_scenario nomi;
   return deriva_nomi(s.richiesta.percorso_linea, s.richiesta.percorso_treno, s.richiesta.scenario,
                      s.richiesta.codice_treno, nomi);
+}
+
+std::vector<std::string> file_del_giro(const impostazioni_watch& s) {
+  const richiesta_compilazione& r = s.richiesta;
+  std::vector<std::string> file{r.percorso_linea, r.percorso_treno};
+  if (r.percorso_dati_treno) {
+    file.push_back(*r.percorso_dati_treno);
+    return file;
+  }
+  nomi_scenario nomi;
+  if (!deriva_nomi(r.percorso_linea, r.percorso_treno, r.scenario, r.codice_treno, nomi).empty()) return file;
+  // The compile reads the same file (compilazione_autore.cc).
+  const fs::path accanto = percorso_utf8(r.percorso_treno).parent_path() /
+                           percorso_utf8(cp1252_a_utf8(nomi.nome_scenario + "_" + nomi.codice_treno) + ".toml");
+  std::error_code ec;
+  if (fs::is_regular_file(accanto, ec)) file.push_back(testo_percorso(accanto));
+  return file;
+}
+
+std::string elenco_file(const std::vector<std::string>& file) {
+  std::string e;
+  for (size_t k = 0; k < file.size(); ++k) e += (k == 0 ? "" : k + 1 == file.size() ? " and " : ", ") + file[k];
+  return e;
 }
 
 bool prepara_uscita(const char* comando, const std::string& uscita, std::ostream& err) {
@@ -214,11 +240,11 @@ int esegui_watch(const opzioni_watch& o, std::ostream& out, std::ostream& err) {
   if (!prepara_uscita("watch", o.uscita, err)) return 2;
 
   opzioni_sorveglianza w;
-  w.file = {percorso_utf8(testi[0]), percorso_utf8(testi[1])};
-  w.nomi = testi;
+  w.nomi = file_del_giro(s);
+  for (const std::string& f : w.nomi) w.file.push_back(percorso_utf8(f));
   std::atomic<bool> fermo{false};
   fermo_su_interruzione ctrl_c(fermo);
-  err << "watching " << testi[0] << " and " << testi[1] << "; Ctrl-C stops" << std::endl;
+  err << "watching " << elenco_file(w.nomi) << "; Ctrl-C stops" << std::endl;
   sorveglia(w, [&] { return !giro_watch(s, out).da_riprovare; }, fermo, err);
   err << "stopped" << std::endl;
   return 0;

@@ -2,8 +2,8 @@
 #define SCENARIO_TOOLS_OSSERVA_H
 
 // `scenario watch LINE_TEXT TRAIN_TEXT -o OUTDIR [--map FILE.svg] [--encoding ENC]
-// [--strict] [--write-on-error]`: compiles at the start and on every save of
-// either text, prints each compile's verdict and diagnostics, writes the
+// [--train-data FILE] [--strict] [--write-on-error]`: compiles at the start and
+// on every save of either text or the train's data file, prints each compile's verdict and diagnostics, writes the
 // files by the kept-files rule and redraws the map, until Ctrl-C.
 
 #include <chrono>
@@ -56,13 +56,22 @@ struct opzioni_giro {
   bool severo = false, scrivi_con_errore = false;
 };
 
-// Adds the texts, --scenario, --train-code, --encoding, --strict and
-// --write-on-error.
+// Adds the texts, --scenario, --train-code, --encoding, --train-data,
+// --strict and --write-on-error.
 void definisci_opzioni_giro(CLI::App& sub, opzioni_giro& o);
 
 // The round's request and rules from the shared options (two texts given);
 // the words of a usage error, or nothing.
 std::optional<std::string> imposta_giro(const opzioni_giro& o, impostazioni_watch& s);
+
+// The files a round reads, whose saves start one: the two texts and the
+// train's data file, the one --train-data names or else NAME_CODE.toml
+// beside the train text when it is there at the start (a file that may be
+// missing is not waited for).
+std::vector<std::string> file_del_giro(const impostazioni_watch& s);
+
+// "A, B and C".
+std::string elenco_file(const std::vector<std::string>& file);
 
 // OUTDIR, made when it is not there; false, with the reason said after
 // "scenario COMMAND: ", when it cannot be.
