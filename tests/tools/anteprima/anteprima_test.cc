@@ -257,8 +257,7 @@ TEST(Preview, TheMapDrawsTheTrainsRunWithItsDataFile) {
   r.percorso_treno = con_dati.dir.scrivi("Morsalo_Torvia_R20417-.txt", prova::testo_treno_incorporato());
   con_dati.dir.scrivi("Morsalo_Torvia_R20417.toml", "[prestazioni]\npotenza_kw = 8000\nsforzo_max_kn = 400\n");
   ASSERT_FALSE(prepara_compilazione(r, con_dati.c));
-  std::string perche;
-  ASSERT_TRUE(esegui_compilazione(con_dati.c, 1, perche)) << perche;
+  ASSERT_EQ(esegui_compilazione(con_dati.c, 1), std::nullopt);
   stato_anteprima t({});
   t.registra(con_dati.c, {e, "compiled", 5ms});
   const std::string piu_forte = pradella(t.mappa(""));

@@ -143,6 +143,22 @@ TEST(LspSuggerimenti, TheTrainDataFileBesideTheTrainTextIsRead) {
   prova::scrivi_file(b.t / "Morsalo_Torvia_R20417.toml", "[prestazioni]\nmassa_t = -3\n");
   b.apri(b.treno, b.testo_treno);
   EXPECT_TRUE(b.lenti(b.treno).empty());
+  // It stands at the start of the train text and names the data file's own
+  // place, not a place of the line text at the data file's line.
+  auto ultime = [&](const std::string& p) {
+    json r = json::array();
+    for (const json& m : b.inviati) {
+      if (m.value("method", "") == "textDocument/publishDiagnostics" && m["params"]["uri"] == uri_del_percorso(p)) {
+        r = m["params"]["diagnostics"];
+      }
+    }
+    return r;
+  };
+  const json dt = ultime(b.treno);
+  ASSERT_EQ(dt.size(), 1u) << dt;
+  EXPECT_NE(dt[0]["message"].get<std::string>().find("Morsalo_Torvia_R20417.toml:2:"), std::string::npos) << dt;
+  EXPECT_EQ(dt[0]["range"]["start"]["line"], 0) << dt;
+  EXPECT_TRUE(ultime(b.linea).empty()) << ultime(b.linea);
 }
 
 }  // namespace

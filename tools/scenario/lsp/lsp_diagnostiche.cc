@@ -144,15 +144,22 @@ std::unique_ptr<compilazione_lsp> compila_coppia(const coppia_testi& coppia, con
 
   auto c = std::make_unique<compilazione_autore>();
   if (const std::optional<rifiuto_compilazione> no = prepara_compilazione(r, *c)) {
-    std::string file = no->con_luogo ? no->file : coppia.linea;
-    if (file != cl->linea.percorso && file != cl->treno.percorso) file = coppia.linea;
+    // An error at a place of one of the texts stands there. One of the
+    // train's data file stands at the start of the train text and names its
+    // own place; one of no file (the names), at the start of the line text.
+    const bool in_un_testo = no->con_luogo && (no->file == cl->linea.percorso || no->file == cl->treno.percorso);
+    const bool nei_dati = no->con_luogo && !in_un_testo && !da_sola && !cl->treno.percorso.empty();
+    const std::string file = in_un_testo ? no->file : nei_dati ? cl->treno.percorso : coppia.linea;
     testo_compilato& t = file == cl->linea.percorso ? cl->linea : cl->treno;
     const documento_aperto* d = aperto_al_percorso(aperti, file);
     t.utf8 = d ? d->testo : std::string();
     intervallo_editor dove;
-    if (no->con_luogo) dove = x.dove(t, no->luogo.riga, no->luogo.colonna, 1);
+    if (in_un_testo) dove = x.dove(t, no->luogo.riga, no->luogo.colonna, 1);
     // An error at a place of a text opens with "error: ", as printed.
-    cl->diagnostiche.push_back(nuova(file, dove, 1, json(nullptr), (no->con_luogo ? "error: " : "") + no->messaggio));
+    const std::string messaggio = in_un_testo ? "error: " + no->messaggio
+                                  : no->con_luogo ? testo_rifiuto(*no, {})
+                                                  : no->messaggio;
+    cl->diagnostiche.push_back(nuova(file, dove, 1, json(nullptr), messaggio));
     return cl;
   }
   cl->linea.utf8 = cp1252_a_utf8(c->linea.byte);

@@ -169,7 +169,7 @@ std::vector<std::string> file_del_giro(const impostazioni_watch& s) {
     return file;
   }
   nomi_scenario nomi;
-  if (!deriva_nomi(r.percorso_linea, r.percorso_treno, r.scenario, r.codice_treno, nomi).empty()) return file;
+  if (deriva_nomi(r.percorso_linea, r.percorso_treno, r.scenario, r.codice_treno, nomi)) return file;
   // The compile reads the same file (compilazione_autore.cc).
   const fs::path accanto = percorso_utf8(r.percorso_treno).parent_path() /
                            percorso_utf8(cp1252_a_utf8(nomi.nome_scenario + "_" + nomi.codice_treno) + ".toml");
