@@ -22,6 +22,44 @@ slot_schema testo(const char* nome, const char* significato) {
   return {nome, L::testo, "", significato, R::come_letto, 0, 0};
 }
 
+// Each value's name in an author's words, by kind, in the order of its values.
+struct valori_del_genere {
+  const char* genere;
+  std::vector<const char*> nomi;
+};
+
+const std::vector<valori_del_genere>& nomi_autore() {
+  static const std::vector<valori_del_genere> tabella = {
+      {"lunghezza percorso", {"the line length"}},
+      {"progressiva chilometrica", {"the position", "the kilometre figure", "the kind"}},
+      {"sfondo", {"the background"}},
+      {"ripetizione segnali", {"the start", "the end"}},
+      {"pendenza", {"the position", "the gradient"}},
+      {"curva", {"the start", "the length"}},
+      {"montagna", {"the start", "the end", "the kind"}},
+      {"indicatori_vmax",
+       {"the position", "figure a of side s", "figure b of side s", "figure c of side s", "the stripes of side s",
+        "figure a of side d", "figure b of side d", "figure c of side d", "the stripes of side d"}},
+      {"cartello_indicatore", {"the position", "the sign text"}},
+      {"massa frenata", {"the braked mass"}},
+      {"vetture", {"the number of cars"}},
+      {"velocita", {"the position", "the speed"}},
+      {"aderenza", {"the position", "the adhesion"}},
+      {"orologio", {"the hours", "the minutes", "the seconds"}},
+      {"sabbia", {"the sand"}},
+      {"segnale",
+       {"the position", "sx", "s1", "s2", "s3", "rapp", "dx", "d1", "d2", "d3", "the hold time"}},
+      {"rallentamento", {"the position", "the speed", "the length", "f_tt", "f_ta", "d_v"}},
+      {"abbattimento", {"the position", "the value"}},
+      {"stazione",
+       {"the position", "the kind", "the length", "option 1", "option 4", "option 3", "integer 1", "integer 2",
+        "option 2", "integer 3", "integer 4", "integer 5", "the stop time", "the hours", "the minutes",
+        "the seconds", "the name"}},
+  };
+  return tabella;
+}
+
+
 std::vector<record_schema> costruisci() {
   const char* lati = "with sx x 3 + dx from 0 to 9";
   const slot_schema cifra[6] = {
@@ -137,7 +175,16 @@ std::vector<record_schema> costruisci() {
 }  // namespace
 
 const std::vector<record_schema>& schema_dei_record() {
-  static const std::vector<record_schema> s = costruisci();
+  static const std::vector<record_schema> s = [] {
+    std::vector<record_schema> r = costruisci();
+    for (const valori_del_genere& v : nomi_autore()) {
+      for (record_schema& k : r) {
+        if (std::string_view(k.genere) != v.genere) continue;
+        for (size_t i = 0; i < k.valori.size() && i < v.nomi.size(); ++i) k.valori[i].nome_autore = v.nomi[i];
+      }
+    }
+    return r;
+  }();
   return s;
 }
 

@@ -52,6 +52,8 @@ struct slot_schema {
   bool zero_ammesso = false;
   // Words on what else the range depends on, or nullptr.
   const char* condizione = nullptr;
+  // Its name in the words of a message to an author ("the position", "sx").
+  const char* nome_autore = "";
 };
 
 struct record_schema {

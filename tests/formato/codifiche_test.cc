@@ -183,8 +183,11 @@ TEST(Schema, EveryKindAndRange) {
                            : s.larghezza == larghezza_valore::intero_16 ? 32767
                                                                         : INT32_MAX;
       EXPECT_LE(s.massimo, alto);
+      // Every value has a name for the messages to an author.
+      EXPECT_STRNE(s.nome_autore, "");
     }
   }
+  EXPECT_STREQ(schema_del_genere("stazione")->valori[12].nome_autore, "the stop time");
   EXPECT_EQ(campo_in_parole(schema_del_genere("velocita")->valori[1]), "multiples of 5 from 0 to 1275");
   EXPECT_EQ(campo_in_parole(schema_del_genere("segnale")->valori[10]),
             "0, or 101 to 255 on a signal of sx 2; any other keeps only 0");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "formato/schema.h"
 #include "model/modello.h"
 #include "text/codifica.h"
 
@@ -25,54 +26,12 @@ std::string oggetto_della_cella(uint8_t tipo, bool dalla_passata) {
   }
 }
 
-namespace {
-
-struct valori_del_genere {
-  const char* genere;
-  std::vector<const char*> nomi;
-};
-
-const std::vector<valori_del_genere>& valori() {
-  static const std::vector<valori_del_genere> tabella = {
-      {"lunghezza percorso", {"the line length"}},
-      {"progressiva chilometrica", {"the position", "the kilometre figure", "the kind"}},
-      {"sfondo", {"the background"}},
-      {"ripetizione segnali", {"the start", "the end"}},
-      {"pendenza", {"the position", "the gradient"}},
-      {"curva", {"the start", "the length"}},
-      {"montagna", {"the start", "the end", "the kind"}},
-      {"indicatori_vmax",
-       {"the position", "figure a of side s", "figure b of side s", "figure c of side s", "the stripes of side s",
-        "figure a of side d", "figure b of side d", "figure c of side d", "the stripes of side d"}},
-      {"cartello_indicatore", {"the position", "the sign text"}},
-      {"massa frenata", {"the braked mass"}},
-      {"vetture", {"the number of cars"}},
-      {"velocita", {"the position", "the speed"}},
-      {"aderenza", {"the position", "the adhesion"}},
-      {"orologio", {"the hours", "the minutes", "the seconds"}},
-      {"sabbia", {"the sand"}},
-      {"segnale",
-       {"the position", "sx", "s1", "s2", "s3", "rapp", "dx", "d1", "d2", "d3", "the hold time"}},
-      {"rallentamento", {"the position", "the speed", "the length", "f_tt", "f_ta", "d_v"}},
-      {"abbattimento", {"the position", "the value"}},
-      {"stazione",
-       {"the position", "the kind", "the length", "option 1", "option 4", "option 3", "integer 1", "integer 2",
-        "option 2", "integer 3", "integer 4", "integer 5", "the stop time", "the hours", "the minutes",
-        "the seconds", "the name"}},
-  };
-  return tabella;
-}
-
-}  // namespace
 
 std::string nome_del_valore(const char* genere, int32_t n) {
   if (!genere || n < 0) return {};
-  for (const valori_del_genere& v : valori()) {
-    if (std::strcmp(v.genere, genere) == 0) {
-      return static_cast<size_t>(n) < v.nomi.size() ? v.nomi[static_cast<size_t>(n)] : std::string();
-    }
-  }
-  return {};
+  const record_schema* k = schema_del_genere(genere);
+  if (!k || static_cast<size_t>(n) >= k->valori.size()) return {};
+  return k->valori[static_cast<size_t>(n)].nome_autore;
 }
 
 const std::vector<std::string>& parole_chiave(testo_sorgente testo) {
