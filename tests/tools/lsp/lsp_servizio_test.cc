@@ -85,6 +85,8 @@ void come_check(banco_lsp& b) {
     if (w["code"] != "timetable_too_fast" && w["code"] != "slowdown_braking_too_long") attesi.push_back({w, "warning"});
   }
   if (!c["message"].is_null()) attesi.push_back({c, "error"});
+  // Every error after the first too.
+  for (const json& e : c["errors"]) attesi.push_back({e, "error"});
   ASSERT_FALSE(attesi.empty()) << u.out;
   size_t trovati = 0;
   for (const std::string& f : {b.linea, b.treno}) {
@@ -104,8 +106,8 @@ void come_check(banco_lsp& b) {
         EXPECT_EQ(parole, "warning: " + x["message"].get<std::string>());
       } else {
         EXPECT_EQ(d["severity"], 1);
-        EXPECT_EQ(d["code"], std::stoi(x["errore"].is_null() ? std::to_string(x["numero_errore"].get<int>())
-                                                             : x["errore"].get<std::string>()));
+        const bool del_file = x.contains("errore") && !x["errore"].is_null();
+        EXPECT_EQ(d["code"], del_file ? std::stoi(x["errore"].get<std::string>()) : x["numero_errore"].get<int>());
         // "error N at P m: description", then the notes after "; ".
         parole = parole.substr(parole.find(": ") + 2);
         for (const json& n : d.value("relatedInformation", json::array())) parole += "; " + n["message"].get<std::string>();
@@ -135,6 +137,9 @@ TEST(LspServizio, DiagnosticsAreTheMessagesOfCheck) {
       {"a signal on another's cell", {}, {{"segnale,    5500", "segnale,    1350"}}},
       {"a last field never read", {{"[fine]", "pendenza"}}, {}},
       {"a text that gives no line length", {{"lunghezza percorso,    62000", "lunghezzza,    62000"}}, {}},
+      {"an error in each text, and a second in the train text",
+       {{"pendenza,  16600,   -4", "pendenza,  16600,   -4x"}},
+       {{"stazione,    7800,", "stazione,    7810,"}, {"stazione,   31300,", "stazione,   31320,"}}},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);

@@ -13,6 +13,7 @@
 #include "model/nomi_file.h"
 #include "scenario/compilazione/avvisi_danni.h"
 #include "scenario/compilazione/avvisi_marcia.h"
+#include "scenario/compilazione/errori_successivi.h"
 #include "scenario/base/json.h"
 #include "scenario/base/percorsi.h"
 #include "scenario/base/sostituzione_insieme.h"
@@ -211,6 +212,7 @@ fallimento esegui_compilazione(compilazione_autore& c, int32_t genera_linea) {
   }
   c.m.traccia = nullptr;
   c.errore = messaggio_dell_errore(c.m, c.traccia, c.esito, c.linea, c.treno);
+  if (c.errore.codice != 0) c.errori_dopo = errori_successivi(c.m, c.traccia, c.linea, c.treno, genera_linea);
   std::vector<bool> spiegati;
   std::vector<messaggio_avviso> danni = avvisi_dei_danni(c.m, c.traccia, c.linea, c.treno, spiegati);
   c.avvisi = avvisi_della_compilazione(c.traccia, c.linea, c.treno, spiegati);
@@ -265,6 +267,7 @@ void stampa_diagnostiche(const compilazione_autore& c, std::ostream& err) {
   std::vector<std::pair<std::tuple<int, int32_t, int32_t>, std::string>> voci;
   for (const messaggio_avviso& a : c.avvisi) voci.push_back({ordine(a.luogo, c), testo_avviso_autore(a)});
   if (c.errore.codice != 0) voci.push_back({ordine(c.errore.luogo, c), testo_errore_autore(c.errore)});
+  for (const messaggio_errore& e : c.errori_dopo) voci.push_back({ordine(e.luogo, c), testo_errore_autore(e)});
   std::stable_sort(voci.begin(), voci.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& v : voci) err << v.second;
 }
@@ -278,6 +281,17 @@ std::string risultato_json(const compilazione_autore& c, bool con_file, const st
   metti_luogo(j, c.errore.luogo);
   j["message"] = c.errore.codice != 0 ? json(riassunto_errore(c.errore)) : json(nullptr);
   j["notes"] = json_note(c.errore.note);
+  // The errors after the first, in the same form.
+  j["errors"] = json::array();
+  for (const messaggio_errore& e : c.errori_dopo) {
+    json v;
+    v["numero_errore"] = e.codice;
+    v["posizione_errore"] = e.con_posizione ? json(e.posizione) : json(nullptr);
+    metti_luogo(v, e.luogo);
+    v["message"] = riassunto_errore(e);
+    v["notes"] = json_note(e.note);
+    j["errors"].push_back(std::move(v));
+  }
   if (con_file) {
     j["files"] = json::array();
     for (const std::string& f : scritti) j["files"].push_back(cp1252_a_utf8(f));

@@ -55,6 +55,9 @@ struct compilazione_autore {
   diagnostica traccia;
   esito_compilazione esito;
   messaggio_errore errore;
+  // The errors found after the first, each with the records of the errors
+  // before it set aside (errori_successivi.h); the first is `errore`.
+  std::vector<messaggio_errore> errori_dopo;
   std::vector<messaggio_avviso> avvisi;
   // The train's data file as read (empty path: none), and the performance
   // the running of the train took, once compiled.

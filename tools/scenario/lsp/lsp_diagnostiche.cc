@@ -88,13 +88,17 @@ void diagnostiche_della_compilazione(compilazione_lsp& cl, const contesto_lsp& x
     }
     cl.diagnostiche.push_back(std::move(d));
   }
-  if (c.errore.codice != 0) {
-    luogo_messaggio l = c.errore.luogo;
+  // The first error, then those found after it.
+  std::vector<const messaggio_errore*> errori;
+  if (c.errore.codice != 0) errori.push_back(&c.errore);
+  for (const messaggio_errore& e : c.errori_dopo) errori.push_back(&e);
+  for (const messaggio_errore* e : errori) {
+    luogo_messaggio l = e->luogo;
     // An error of no text stands at the start of the line text.
     if (!x.testo(l.file)) l = luogo_messaggio{cl.linea.percorso.empty() ? cl.treno.percorso : cl.linea.percorso, 0, 0, {}};
     const intervallo_editor dove = x.dove(l, 0);
-    diagnostica_lsp d = nuova(l.file, dove, 1, c.errore.codice, titolo_errore(c.errore));
-    if (!c.errore.note.empty()) d.voce["relatedInformation"] = note_json(x, c.errore.note, l.file, dove);
+    diagnostica_lsp d = nuova(l.file, dove, 1, e->codice, titolo_errore(*e));
+    if (!e->note.empty()) d.voce["relatedInformation"] = note_json(x, e->note, l.file, dove);
     cl.diagnostiche.push_back(std::move(d));
   }
 }

@@ -1,0 +1,126 @@
+#include "scenario/compilazione/errori_successivi.h"
+
+#include <algorithm>
+
+#include "core/memorizza_percorso.h"
+#include "model/errore_esecuzione.h"
+#include "model/nomi_file.h"
+#include "text/archivio.h"
+
+namespace {
+
+// The byte offset of line `riga`, column `colonna` (both from 1), as the
+// reader counts them: a line ends at CR LF, LF or CR. The text's size when
+// the place lies beyond it.
+size_t offset_di(const std::string& t, int32_t riga, int32_t colonna) {
+  size_t i = 0;
+  for (int32_t r = 1; r < riga && i < t.size(); ++r) {
+    while (i < t.size() && t[i] != '\r' && t[i] != '\n') ++i;
+    if (i < t.size() && t[i] == '\r') {
+      ++i;
+      if (i < t.size() && t[i] == '\n') ++i;
+    } else if (i < t.size()) {
+      ++i;
+    }
+  }
+  const size_t fine_riga = [&] {
+    size_t j = i;
+    while (j < t.size() && t[j] != '\r' && t[j] != '\n') ++j;
+    return j;
+  }();
+  const size_t c = i + static_cast<size_t>(colonna > 1 ? colonna - 1 : 0);
+  return c < fine_riga ? c : fine_riga;
+}
+
+// Shows the texts as written: the source line of a place comes from the
+// first compile's lines, not from the copy with records set aside.
+void righe_scritte(luogo_messaggio& l, const diagnostica& prima, const testo_autore& linea,
+                   const testo_autore& treno) {
+  if (l.riga <= 0) return;
+  const std::vector<std::string>* righe = l.file == linea.percorso   ? &prima.righe_linea
+                                          : l.file == treno.percorso ? &prima.righe_treno
+                                                                     : nullptr;
+  if (righe && static_cast<size_t>(l.riga) <= righe->size()) l.sorgente = (*righe)[static_cast<size_t>(l.riga - 1)];
+}
+
+// An error of a text's whole shape (its length, its general section, the
+// files): setting a record aside does not mend it, and one found after
+// setting records aside is their consequence, not the author's mistake.
+bool della_forma(int32_t codice) {
+  switch (codice) {
+    case 1: case 26: case 101: case 102: case 1250: case 1251: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+std::string senza_record(const std::string& byte, const record_letto& r) {
+  const luogo_sorgente& da = r.chiave.luogo;
+  if (da.riga <= 0) return byte;
+  const campo_letto& ultimo = r.valori.empty() ? r.chiave : r.valori.back();
+  if (ultimo.luogo.riga <= 0 || ultimo.luogo.testo != da.testo) return byte;
+  const size_t inizio = offset_di(byte, da.riga, da.colonna);
+  const size_t fine = std::min(byte.size(), offset_di(byte, ultimo.luogo.riga, ultimo.luogo.colonna) + ultimo.testo.size());
+  std::string out = byte;
+  for (size_t i = inizio; i < fine; ++i) {
+    if (out[i] != '\r' && out[i] != '\n') out[i] = ' ';
+  }
+  return out;
+}
+
+std::vector<messaggio_errore> errori_successivi(const modello& primo, const diagnostica& traccia,
+                                                const testo_autore& linea, const testo_autore& treno,
+                                                int32_t genera_linea, int massimo) {
+  std::vector<messaggio_errore> trovati;
+  testo_autore l = linea, t = treno;
+  const diagnostica* ultima = &traccia;
+  diagnostica d;
+  if (della_forma(primo.numero_errore)) return trovati;
+  for (int n = 1; n < massimo; ++n) {
+    // The record of the error just found is set aside.
+    const int32_t r = ultima->errore.campo.record;
+    if (r < 0 || static_cast<size_t>(r) >= ultima->record.size()) break;
+    const record_letto& x = ultima->record[static_cast<size_t>(r)];
+    testo_autore& dove = x.chiave.luogo.testo == testo_linea ? l : t;
+    if (x.chiave.luogo.testo != testo_linea && x.chiave.luogo.testo != testo_treno) break;
+    std::string senza = senza_record(dove.byte, x);
+    if (senza == dove.byte) break;
+    dove.byte = std::move(senza);
+
+    modello m;
+    m.nome_scenario = primo.nome_scenario;
+    m.codice_treno = primo.codice_treno;
+    archivio_memoria memoria;
+    memoria.file[nome_testo_linea(m)] = l.byte;
+    memoria.file[nome_testo_treno(m)] = t.byte;
+    diagnostica nuova;
+    m.traccia = &nuova;
+    esito_compilazione esito;
+    try {
+      esito = compila_percorso(m, memoria, genera_linea);
+    } catch (const errore_esecuzione&) {
+      break;
+    }
+    m.traccia = nullptr;
+    if (m.numero_errore == 0 && esito.errore == 0) break;
+    messaggio_errore e = messaggio_dell_errore(m, nuova, esito, l, t);
+    if (e.codice == 0 || della_forma(e.codice)) break;
+    // Setting the record aside changed nothing the compile met.
+    const messaggio_errore& prima = trovati.empty() ? e : trovati.back();
+    if (!trovati.empty() && prima.codice == e.codice && prima.luogo.file == e.luogo.file &&
+        prima.luogo.riga == e.luogo.riga && prima.luogo.colonna == e.luogo.colonna) {
+      break;
+    }
+    righe_scritte(e.luogo, traccia, linea, treno);
+    for (nota_messaggio& k : e.note) righe_scritte(k.luogo, traccia, linea, treno);
+    nota_messaggio detto;
+    detto.testo = n == 1 ? "found with the record of the error before it set aside"
+                         : "found with the records of the errors before it set aside";
+    e.note.push_back(std::move(detto));
+    trovati.push_back(std::move(e));
+    d = std::move(nuova);
+    ultima = &d;
+  }
+  return trovati;
+}
