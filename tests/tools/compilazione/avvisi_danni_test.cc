@@ -231,6 +231,26 @@ TEST(AvvisiDanni, OneEditPerKind) {
        0,
        "{T}:60:1: warning: \"-- three\" holds \"-\", but only 2 such fields in a row are passed over as "
        "comments, so it is read as a keyword field; put the comment on fewer lines\n"},
+      // What the texts lose: errors of the tool, exit status 1.
+      {"record_outside_its_section", {{"[curve]", "-- curve"}}, {},
+       1,
+       "{L}:11:1: error: \"curvas6\" is a record of the text's body, but it stands in the general section, where "
+       "it is not read: a section header is missing before it (such as \"[curve]\"); 18 more records after it "
+       "are lost with it\n"
+       "curvas6,  350,  100\n"
+       "^\n"},
+      {"text_cut_at_comma", {}, {{"Pradella / Pradl", "Pradella, Pradl"}},
+       1,
+       "{T}:22:83: error: \"Pradl\" is left out of the station's name, which ends at the comma before it; write "
+       "the station's name without a comma\n"
+       "stazione,    7800, 24,  200,  0, 0, 0,  0,0,0,  3,1,1,   30,  12,49, 0, Pradella, Pradl\n"
+       "                                                                                  ^\n"},
+      {"train_text_without_general", {}, {{"[generale]", "[generali]"}},
+       1,
+       "{T}:1:1: error: \"[generali]\": the train text has no \"[generale]\" header, and the compile reads nothing "
+       "before one, so none of the train is read; did you mean \"[generale]\"?\n"
+       "[generali]\n"
+       "^\n"},
   };
   std::vector<std::string> provati;
   for (const caso_avviso& c : casi) {
@@ -239,13 +259,14 @@ TEST(AvvisiDanni, OneEditPerKind) {
     const prova::uscita u = d.controlla();
     EXPECT_EQ(u.stato, c.stato);
     EXPECT_EQ(u.err, d.con_percorsi(c.messaggi));
-    // JSON names the kind by its code.
+    // JSON names the kind by its code: among the warnings, or among the
+    // errors for what the texts lose.
     const prova::uscita j = d.controlla({"--json"});
     const auto v = prova::leggi_json(j.out);
     ASSERT_TRUE(v.has_value()) << j.out;
     bool trovato = false;
-    for (const auto& w : (*v)["warnings"]) trovato = trovato || w.value("code", "") == c.codice;
-    EXPECT_TRUE(trovato);
+    for (const auto& w : (*v)[c.stato == 0 ? "warnings" : "errors"]) trovato = trovato || w.value("code", "") == c.codice;
+    EXPECT_TRUE(trovato) << j.out;
     provati.push_back(c.codice);
   }
   // Every kind has its edit here.

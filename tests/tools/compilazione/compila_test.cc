@@ -691,7 +691,7 @@ TEST(Compila, BadInputEndsWithItsCodeAndStatus) {
       {"empty line text", "", treno, 3, 102},
       {"empty train text", linea, "", 0, 0},
       {"binary line text", binario, treno, 3, 102},
-      {"binary train text", linea, binario, 0, 0},
+      {"binary train text: no \"[generale]\", so nothing of it is read", linea, binario, 1, 0},
       {"binary after [generale]: passed over, with warnings", linea, "[generale]\r\n" + binario, 0, 0},
       {"no line ends at all", senza_a_capo, "", 0, 0},
       {"a line of a million bytes", corta + std::string(1000000, 'x') + "\r\n[fine]\r\n", "", 0, 0},

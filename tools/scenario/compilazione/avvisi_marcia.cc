@@ -214,7 +214,7 @@ bool avviso_della_marcia(const messaggio_avviso& a) {
 
 size_t avvisi_contati(const std::vector<messaggio_avviso>& avvisi, bool da_file) {
   return static_cast<size_t>(std::count_if(avvisi.begin(), avvisi.end(), [&](const messaggio_avviso& a) {
-    return da_file || !avviso_della_marcia(a);
+    return !errore_dell_autore(a) && (da_file || !avviso_della_marcia(a));
   }));
 }
 

@@ -83,6 +83,9 @@ int fallito(std::ostream& err, const std::string& perche) {
 // Why the files were held back, in the author's words.
 std::string motivo_trattenuti(const compilazione_autore& c) {
   if (c.m.numero_errore != 0) return "error " + std::to_string(c.m.numero_errore) + " recorded";
+  if (const size_t e = errori_dell_autore(c)) {
+    return e == 1 ? "1 error of what the texts lose" : std::to_string(e) + " errors of what the texts lose";
+  }
   const size_t n = avvisi_contati(c.avvisi, c.dati.da_file);
   return n == 1 ? "1 warning counted as an error (--strict)"
                 : std::to_string(n) + " warnings counted as errors (--strict)";
@@ -147,7 +150,8 @@ int esegui_compile(const opzioni_compile& o, std::ostream& out, std::ostream& er
   // whole set, or not at all.
   // The running of the train on the defaults is an estimate: --strict counts
   // its warnings only when the author stated the train's performance.
-  const bool fallita = c.m.numero_errore != 0 || (severo && avvisi_contati(c.avvisi, c.dati.da_file) > 0);
+  const bool fallita = c.m.numero_errore != 0 || errori_dell_autore(c) > 0 ||
+                       (severo && avvisi_contati(c.avvisi, c.dati.da_file) > 0);
   const bool trattenuti = fallita && !scrivi_con_errore && file_da_scrivere(c);
   std::vector<std::string> scritti;
   if (!trattenuti) {

@@ -253,7 +253,13 @@ fallimento sostituisci_file_compilazione(const compilazione_autore& c, const arc
   return {};
 }
 
-bool con_errore(const compilazione_autore& c) { return c.m.numero_errore != 0 || c.esito.errore != 0; }
+bool con_errore(const compilazione_autore& c) {
+  return c.m.numero_errore != 0 || c.esito.errore != 0 || errori_dell_autore(c) > 0;
+}
+
+size_t errori_dell_autore(const compilazione_autore& c) {
+  return static_cast<size_t>(std::count_if(c.avvisi.begin(), c.avvisi.end(), errore_dell_autore));
+}
 
 std::optional<std::string> nota_codifica(const lettura_testo& l) {
   if (l.codifica == codifica_letta::windows_1252) return std::nullopt;
@@ -283,6 +289,20 @@ std::string risultato_json(const compilazione_autore& c, bool con_file, const st
   j["notes"] = json_note(c.errore.note);
   // The errors after the first, in the same form.
   j["errors"] = json::array();
+  // What the author wrote and the compile loses, counted as errors by the
+  // tool: with the code of their kind, and no number of the builder.
+  for (const messaggio_avviso& a : c.avvisi) {
+    if (!errore_dell_autore(a)) continue;
+    json v;
+    v["numero_errore"] = nullptr;
+    v["posizione_errore"] = nullptr;
+    v["code"] = a.genere->codice;
+    metti_luogo(v, a.luogo);
+    v["message"] = riassunto_avviso(a);
+    v["notes"] = json_note(a.note);
+    v["arguments"] = json_argomenti(a.valori);
+    j["errors"].push_back(std::move(v));
+  }
   for (const messaggio_errore& e : c.errori_dopo) {
     json v;
     v["numero_errore"] = e.codice;
@@ -299,6 +319,7 @@ std::string risultato_json(const compilazione_autore& c, bool con_file, const st
   }
   j["warnings"] = json::array();
   for (const messaggio_avviso& a : c.avvisi) {
+    if (errore_dell_autore(a)) continue;
     json w;
     metti_luogo(w, a.luogo);
     w["message"] = riassunto_avviso(a);

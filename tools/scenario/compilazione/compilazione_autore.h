@@ -102,8 +102,12 @@ fallimento sostituisci_file_compilazione(const compilazione_autore& c, const arc
                                          std::vector<std::string>& scritti);
 
 // The compile recorded an error (a code in the model, or files it could not
-// write at all).
+// write at all), or what the author wrote is lost (errori_dell_autore).
 bool con_errore(const compilazione_autore& c);
+
+// The diagnostics of grade errore among the warnings: what the builder would
+// compile, but not as the author wrote it.
+size_t errori_dell_autore(const compilazione_autore& c);
 
 // Prints the notes on the texts' encodings, the warnings and the error, in
 // the order of the texts (the line text first), to `err`.

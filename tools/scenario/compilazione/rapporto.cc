@@ -1,6 +1,7 @@
 #include "scenario/compilazione/rapporto.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "model/errori.h"
@@ -25,6 +26,43 @@ const genere_avviso avviso_record_sconosciuto = {
     "a field in keyword position matches no record and is passed over, with the value fields after it on its line",
     parole_record_sconosciuto};
 
+namespace {
+
+std::string parole_fuori_sezione(const argomenti& a) {
+  std::string s = " is a record of the text's body, but it stands in the general section, where it is not read: a "
+                  "section header is missing before it";
+  if (const std::string* h = argomento_di(a, "intestazione")) s += " (such as \"" + *h + "\")";
+  if (const std::string* n = argomento_di(a, "altri")) {
+    s += "; " + *n + (*n == "1" ? " more record after it is" : " more records after it are") + " lost with it";
+  }
+  return s;
+}
+
+std::string parole_testo_tagliato(const argomenti& a) {
+  const std::string cosa = *argomento_di(a, "di") == "stazione" ? "the station's name" : "the sign's text";
+  return " is left out of " + cosa + ", which ends at the comma before it; write " + cosa + " without a comma";
+}
+
+std::string parole_senza_generale(const argomenti& a) {
+  std::string s = ": the train text has no \"[generale]\" header, and the compile reads nothing before one, so "
+                  "none of the train is read";
+  if (argomento_di(a, "simile")) return s + "; did you mean \"[generale]\"?";
+  return s + "; start the text with \"[generale]\"";
+}
+
+}  // namespace
+
+const genere_avviso avviso_fuori_sezione = {
+    "record_outside_its_section",
+    "a record of the body stands in the general section, where it is not read, because no section header ended it",
+    parole_fuori_sezione, grado_diagnostica::errore};
+const genere_avviso avviso_testo_tagliato = {
+    "text_cut_at_comma", "a station's name or a sign's text holds a comma, and the part after it is lost",
+    parole_testo_tagliato, grado_diagnostica::errore};
+const genere_avviso avviso_senza_generale = {
+    "train_text_without_general", "a train text without a \"[generale]\" header compiles to a train with nothing in it",
+    parole_senza_generale, grado_diagnostica::errore};
+
 const std::string* argomento_di(const argomenti& a, const char* nome) {
   for (const argomento& x : a) {
     if (std::string_view(x.nome) == nome) return &x.valore;
@@ -39,6 +77,8 @@ std::vector<std::string> argomenti_di(const argomenti& a, const char* nome) {
   }
   return r;
 }
+
+bool errore_dell_autore(const messaggio_avviso& a) { return a.genere && a.genere->grado == grado_diagnostica::errore; }
 
 std::string seguito_avviso(const messaggio_avviso& a) {
   return a.genere && a.genere->parole ? a.genere->parole(a.valori) : std::string();
@@ -343,10 +383,72 @@ messaggio_errore messaggio_dell_errore(const modello& m, const diagnostica& d, c
   return e;
 }
 
+namespace {
+
+// The section header the built-in texts put a record of the body under.
+const char* intestazione_del_record(const std::string& parola) {
+  static const std::pair<const char*, const char*> sezioni[] = {
+      {"curva", "[curve]"},           {"pendenza", "[pendenze]"},          {"montagna", "[montagne]"},
+      {"indicatori_vmax", "[cartelli]"}, {"cartello_indicatore", "[indicazioni]"}, {"aderenza", "[aderenze]"},
+      {"velocita", "[vel_limite]"},   {"stazione", "[stazioni]"},          {"rallentamento", "[rallentamenti]"},
+      {"segnale", "[segnali]"}};
+  for (const auto& [p, h] : sezioni) {
+    if (parola.rfind(p, 0) == 0) return h;
+  }
+  return nullptr;
+}
+
+// Record r begins on the line where the station or sign before it ends with
+// its name or text: r is the rest of that text, cut at a comma. The kind of
+// the record cut, or nothing.
+const char* testo_tagliato(const diagnostica& d, int32_t r) {
+  if (r <= 0) return nullptr;
+  const record_letto& prima = d.record[static_cast<size_t>(r - 1)];
+  const record_letto& x = d.record[static_cast<size_t>(r)];
+  const char* di = letto_come(prima, "stazione")              ? "stazione"
+                   : letto_come(prima, "cartello_indicatore") ? "cartello"
+                                                              : nullptr;
+  if (!di || prima.valori.empty() || prima.valori.back().numerico) return nullptr;
+  const luogo_sorgente& fine = prima.valori.back().luogo;
+  return fine.testo == x.chiave.luogo.testo && fine.riga == x.chiave.luogo.riga ? di : nullptr;
+}
+
+// A train text with no "[generale]": the compile reads none of it.
+std::optional<messaggio_avviso> senza_generale(const contesto& x, const diagnostica& d) {
+  const record_letto* primo = nullptr;
+  const record_letto* simile = nullptr;
+  for (const record_letto& r : d.record) {
+    if (r.chiave.luogo.testo != testo_treno) continue;
+    const std::string c = minuscolo_cp1252(r.chiave.testo);
+    if (c.find("[generale]") != std::string::npos) return std::nullopt;
+    if (!primo && !r.chiave.testo.empty()) primo = &r;
+    if (!simile && c.size() >= 8 && distanza_modifiche(c, "[generale]") <= 2) simile = &r;
+  }
+  const record_letto* dove = simile ? simile : primo;
+  if (!dove) return std::nullopt;
+  messaggio_avviso a;
+  a.genere = &avviso_senza_generale;
+  a.luogo = x.luogo(dove->chiave.luogo);
+  a.campo = dove->chiave.testo;
+  if (simile) {
+    a.valori.push_back({"simile", "[generale]"});
+    a.sostituzioni.push_back("[generale]");
+  }
+  return a;
+}
+
+}  // namespace
+
 std::vector<messaggio_avviso> avvisi_della_compilazione(const diagnostica& d, const testo_autore& linea,
                                                         const testo_autore& treno, const std::vector<bool>& spiegati) {
   const contesto x{d, linea, treno};
   std::vector<messaggio_avviso> avvisi;
+  if (std::optional<messaggio_avviso> g = senza_generale(x, d)) avvisi.push_back(std::move(*g));
+  // The error of a record of the body outside its section, by text: the
+  // records after it that stand there too are named in it, not again.
+  bool fuori_sezione[3] = {false, false, false};
+  size_t indice_fuori[3] = {0, 0, 0};
+  int altri_fuori[3] = {0, 0, 0};
   for (size_t i = 0; i < d.avvisi.size(); ++i) {
     const int32_t r = d.avvisi[i];
     const record_letto* record = x.record(r);
@@ -365,17 +467,42 @@ std::vector<messaggio_avviso> avvisi_della_compilazione(const diagnostica& d, co
       ++i;
     }
     if (static_cast<size_t>(r) < spiegati.size() && spiegati[static_cast<size_t>(r)]) continue;
+    const testo_sorgente testo = record->chiave.luogo.testo;
+    const auto t = static_cast<size_t>(testo);
     messaggio_avviso a;
     a.luogo = x.luogo(record->chiave.luogo);
-    a.luogo.sorgente.clear();
     a.campo = record->chiave.testo;
-    if (dopo > 0) a.valori.push_back({"campi_dopo", std::to_string(dopo)});
-    const std::string simile = parola_suggerita(record->chiave.luogo.testo, record->chiave.testo);
-    if (!simile.empty()) {
-      a.valori.push_back({"simile", simile});
-      a.sostituzioni.push_back(simile);
+    const std::string scritto = minuscolo_cp1252(record->chiave.testo);
+    const std::string simile = parola_suggerita(testo, record->chiave.testo);
+    if (const char* di = testo_tagliato(d, r)) {
+      a.genere = &avviso_testo_tagliato;
+      a.valori.push_back({"di", di});
+    } else if (!simile.empty() && simile == scritto) {
+      // A keyword as it stands: no suggestion, but the header it lacks.
+      if (t < 3 && fuori_sezione[t]) {
+        ++altri_fuori[t];
+        continue;
+      }
+      a.genere = &avviso_fuori_sezione;
+      if (const char* h = intestazione_del_record(scritto)) a.valori.push_back({"intestazione", h});
+    } else {
+      a.luogo.sorgente.clear();
+      if (dopo > 0) a.valori.push_back({"campi_dopo", std::to_string(dopo)});
+      if (!simile.empty()) {
+        a.valori.push_back({"simile", simile});
+        a.sostituzioni.push_back(simile);
+      }
     }
     avvisi.push_back(std::move(a));
+    if (avvisi.back().genere == &avviso_fuori_sezione && t < 3) {
+      fuori_sezione[t] = true;
+      indice_fuori[t] = avvisi.size() - 1;
+    }
+  }
+  for (size_t t = 0; t < 3; ++t) {
+    if (fuori_sezione[t] && altri_fuori[t] > 0) {
+      avvisi[indice_fuori[t]].valori.push_back({"altri", std::to_string(altri_fuori[t])});
+    }
   }
   return avvisi;
 }
@@ -399,7 +526,9 @@ std::string titolo_errore(const messaggio_errore& e) {
   return s + ": " + e.descrizione;
 }
 
-std::string titolo_avviso(const messaggio_avviso& a) { return "warning: " + tra_virgolette(a.campo) + seguito_avviso(a); }
+std::string titolo_avviso(const messaggio_avviso& a) {
+  return std::string(errore_dell_autore(a) ? "error: " : "warning: ") + tra_virgolette(a.campo) + seguito_avviso(a);
+}
 
 std::string testo_errore_autore(const messaggio_errore& e) {
   if (e.codice == 0) return {};
@@ -411,6 +540,7 @@ std::string testo_errore_autore(const messaggio_errore& e) {
 
 std::string testo_avviso_autore(const messaggio_avviso& a) {
   std::string s = prefisso(a.luogo) + titolo_avviso(a) + "\n";
+  if (errore_dell_autore(a)) s += sorgente_con_cursore(a.luogo);
   for (const nota_messaggio& n : a.note) s += prefisso(n.luogo) + "note: " + n.testo + "\n";
   return s;
 }

@@ -76,6 +76,10 @@ struct genere_avviso {
   grado_diagnostica grado = grado_diagnostica::avviso;
 };
 extern const genere_avviso avviso_record_sconosciuto;
+// What the texts lose, counted as errors by the tool (grade errore).
+extern const genere_avviso avviso_fuori_sezione;
+extern const genere_avviso avviso_testo_tagliato;
+extern const genere_avviso avviso_senza_generale;
 
 // A warning as a value: its kind, where it stands, the field it quotes and
 // the arguments its words are made from. Nothing here is words of its own.
@@ -92,6 +96,11 @@ struct messaggio_avviso {
 
 // What the message says after the quoted field, in the kind's words.
 std::string seguito_avviso(const messaggio_avviso& a);
+
+// A diagnostic of a kind of grade errore: what the author wrote is lost, and
+// the tool counts it as an error (exit status 1, no file written unless
+// asked), although the builder would compile it.
+bool errore_dell_autore(const messaggio_avviso& a);
 
 // The error of a compile, from the error value the core returns and the
 // cause it recorded.

@@ -70,7 +70,7 @@ void diagnostiche_della_compilazione(compilazione_lsp& cl, const contesto_lsp& x
     if (!x.testo(a.luogo.file)) continue;
     const auto larghezza = static_cast<int32_t>(a.campo.size());
     const intervallo_editor dove = x.dove(a.luogo, larghezza > 0 ? larghezza : 1);
-    diagnostica_lsp d = nuova(a.luogo.file, dove, 2, a.genere->codice, titolo_avviso(a));
+    diagnostica_lsp d = nuova(a.luogo.file, dove, errore_dell_autore(a) ? 1 : 2, a.genere->codice, titolo_avviso(a));
     if (!a.note.empty()) d.voce["relatedInformation"] = note_json(x, a.note, a.luogo.file, dove);
     for (const std::string& s : a.sostituzioni) {
       d.correzioni.push_back({"Write \"" + cp1252_a_utf8(s) + "\"", dove, cp1252_a_utf8(s)});
