@@ -206,8 +206,9 @@ void lato_curva_ignoto(analisi_avvisi& a, int32_t r) {
   const bool lettera = i < chiave.size() && chiave[i] >= 'a' && chiave[i] <= 'z';
   // The letter as written, in its own case.
   if (lettera) g.push_back({"lettera", std::string(1, x.chiave.testo[i])});
-  a.avvisa(avviso_lato_curva_ignoto, x.chiave.luogo, x.chiave.testo, std::move(g)).sostituzioni = {"curvas" + c,
-                                                                                                     "curvad" + c};
+  // The side the compile took first.
+  a.avvisa(avviso_lato_curva_ignoto, x.chiave.luogo, x.chiave.testo, std::move(g)).sostituzioni = {"curvad" + c,
+                                                                                                     "curvas" + c};
 }
 
 // --- A line's values against its record's ---------------------------------
