@@ -262,6 +262,14 @@ void numero_valori(analisi_avvisi& a, int32_t r, const std::vector<bool>& sconos
 
 }  // namespace
 
+bool avviso_plausibilita(const messaggio_avviso& a) {
+  for (const genere_avviso* g : {&avviso_rallentamento_non_sotto, &avviso_limite_zero, &avviso_velocita_oltre_400,
+                                 &avviso_valori_scambiati, &avviso_lato_curva_ignoto, &avviso_numero_valori}) {
+    if (a.genere == g) return true;
+  }
+  return false;
+}
+
 void avvisi_plausibili(analisi_avvisi& a) {
   // The fields the compile reported as matching no record.
   std::vector<bool> sconosciuti(a.d.record.size(), false);

@@ -17,6 +17,10 @@ extern const genere_avviso avviso_valori_scambiati;
 extern const genere_avviso avviso_lato_curva_ignoto;
 extern const genere_avviso avviso_numero_valori;
 
+// The warning is one of these kinds: about what the author meant, not about
+// a value that changes when stored.
+bool avviso_plausibilita(const messaggio_avviso& a);
+
 // Adds these warnings to `a`, and marks as explained the fields of a line
 // past the values its record takes.
 void avvisi_plausibili(analisi_avvisi& a);
