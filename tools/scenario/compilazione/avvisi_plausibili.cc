@@ -89,8 +89,8 @@ int64_t limite_in_cella(const modello& m, int64_t k) {
 // few metres with a speed in the thousands. True when it warned.
 bool velocita_implausibile(analisi_avvisi& a, int32_t r) {
   const record_letto& x = a.record(r);
-  const char* genere = letto_come(x, "velocita") ? "velocita" : letto_come(x, "rallentamento") ? "rallentamento" : nullptr;
-  if (!genere || x.generi.size() != 1) return false;
+  const char* genere = di_genere(x, "velocita") ? "velocita" : di_genere(x, "rallentamento") ? "rallentamento" : nullptr;
+  if (!genere) return false;
   const auto p = a.numero(r, valore::posizione), v = a.numero(r, 1);
   if (!p || !v) return false;
   if (*p >= 0 && *p < posizione_bassa && *v >= velocita_migliaia) {
@@ -124,8 +124,8 @@ void rallentamento_non_sotto(analisi_avvisi& a, int32_t r, const std::vector<rec
 }
 
 // Every stretch of cells with a limit of 0 km/h between the first station
-// and the last, once for the record that set it.
-// A record whose values already look swapped gets no second warning here.
+// and the last, once for the record that set it; a record whose values
+// already look swapped gets no second warning here.
 void limiti_zero(analisi_avvisi& a, const std::vector<record_limite>& limiti, const std::vector<bool>& implausibili) {
   int32_t prima_stazione = nessuno;
   int64_t da = 0, ultima = 0;
