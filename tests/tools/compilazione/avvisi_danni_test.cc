@@ -231,6 +231,49 @@ TEST(AvvisiDanni, OneEditPerKind) {
        0,
        "{T}:60:1: warning: \"-- three\" holds \"-\", but only 2 such fields in a row are passed over as "
        "comments, so it is read as a keyword field; put the comment on fewer lines\n"},
+      {"slowdown_not_below_limit", {}, {{"rallentamento,    4500,    40", "rallentamento,    4500,    150"}},
+       0,
+       "{T}:33:28: warning: \"150\": this slowdown's speed of 150 km/h is not below the speed limit of 150 km/h in "
+       "force where it starts (4500 m, set by {T}:12), so it slows nothing; write a speed below 150 km/h, or leave "
+       "the slowdown out\n"},
+      {"speed_limit_zero", {}, {{"velocita,   16550,   120", "velocita,   16550,   0"}},
+       0,
+       "{T}:13:22: warning: \"0\": this speed limit of 0 km/h holds from 16550 m to 18500 m, which the train must "
+       "run between the first station (0 m) and the last (55500 m), so it can never run there; write the speed the "
+       "train may run at\n"},
+      {"speed_limit_zero", {}, {{"velocita,       0,    30", "velocita,       100,    30"}},
+       0,
+       "{T}:10:17: warning: \"100\": no speed limit is in force before the first one, so the limit is 0 km/h from "
+       "0 m to 100 m, which the train must run between the first station (0 m) and the last (55500 m), and it can "
+       "never run there; write a speed limit at 0 m before this one\n"},
+      {"speed_above_400", {}, {{"velocita,     700,   100", "velocita,     700,   450"}},
+       0,
+       "{T}:11:22: warning: \"450\": this speed limit lets the train run at 450 km/h, more than the 400 km/h any "
+       "train runs, as if a position stood in the speed's place; write the position first, then the speed in "
+       "km/h\n"},
+      {"position_and_speed_swapped", {},
+       {{"rallentamento,    4500,    40,  100, 0,  1", "rallentamento,    30,    18000,  100, 0,  0"}},
+       0,
+       "{T}:33:19: warning: \"30\": this slowdown stands at 30 m with a speed of 18000 km/h, which reads as its "
+       "speed and its position the wrong way round; write the position first, then the speed: \"18000, 30\"\n"},
+      {"curve_side_not_s_or_d", {{"curvas3,  1700", "curval3,  1700"}}, {},
+       0,
+       "{L}:14:1: warning: \"curval3\": \"l\" is not a side, and a curve without an \"s\" turns to side d, so "
+       "this one does; write \"curvas3\" for side s or \"curvad3\" for side d\n"},
+      {"value_count_differs", {}, {{"3,0,0, 0\r\nsegnale,    7100", "3,0,0, 0, 0\r\nsegnale,    7100"}},
+       0,
+       "{T}:37:54: warning: \"0\": a signal takes 11 values, and this line has 12; the field after the 11th is "
+       "read as a keyword field, matches no record and is passed over; write 11 values\n"},
+      {"value_count_differs", {}, {{"3,0,0, 0\r\nsegnale,    7100", "3,0,0\r\nsegnale,    7100"}},
+       1,
+       "{T}:37:1: warning: \"segnale\": a signal takes 11 values, and this line has 10, so the 11th is read from "
+       "the line after; write 11 values on this line\n"
+       "{T}:38:1: note: the 11th value was read here, from the line after\n"
+       "{T}:38:1: error 25: run-time failure while reading the texts (missing text, bad or too large number, text "
+       "ended inside a record, index outside a table)\n"
+       "segnale,    7100,   2, 3, 0,  0, 0,    2,  2,0,0, 0\n"
+       "^\n"
+       "note: a number is needed here, not \"segnale\"\n"},
       // What the texts lose: errors of the tool, exit status 1.
       {"record_outside_its_section", {{"[curve]", "-- curve"}}, {},
        1,
@@ -265,7 +308,9 @@ TEST(AvvisiDanni, OneEditPerKind) {
     const auto v = prova::leggi_json(j.out);
     ASSERT_TRUE(v.has_value()) << j.out;
     bool trovato = false;
-    for (const auto& w : (*v)[c.stato == 0 ? "warnings" : "errors"]) trovato = trovato || w.value("code", "") == c.codice;
+    for (const char* lista : {"warnings", "errors"}) {
+      for (const auto& w : (*v)[lista]) trovato = trovato || w.value("code", "") == c.codice;
+    }
     EXPECT_TRUE(trovato) << j.out;
     provati.push_back(c.codice);
   }

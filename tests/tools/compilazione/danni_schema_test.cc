@@ -13,6 +13,7 @@
 
 #include "formato/codifiche.h"
 #include "formato/schema.h"
+#include "scenario/compilazione/avvisi_plausibili.h"
 #include "scenario/compilazione/compilazione_autore.h"
 #include "tools/aiuti_prova.h"
 
@@ -128,7 +129,9 @@ esito_caso compila_con(const contesto& c, const std::vector<std::string>& valori
   e.errore = a.m.numero_errore != 0;
   for (const messaggio_avviso& w : a.avvisi) {
     e.avvisi.push_back(w.genere->codice + (": " + w.campo + seguito_avviso(w)));
-    if (w.luogo.riga == numero_riga && w.luogo.colonna == colonna) e.avviso = true;
+    // A speed above any train's is told at its field whether or not it is
+    // stored as written: that warning is about what was meant.
+    if (w.luogo.riga == numero_riga && w.luogo.colonna == colonna && !avviso_plausibilita(w)) e.avviso = true;
   }
   e.m = std::move(a.m);
   return e;

@@ -6,6 +6,7 @@
 #include "formato/codifiche.h"
 #include "formato/schema.h"
 #include "scenario/compilazione/analisi_avvisi.h"
+#include "scenario/compilazione/avvisi_plausibili.h"
 #include "scenario/base/parole_autore.h"
 #include "text/codifica.h"
 
@@ -281,6 +282,7 @@ std::vector<messaggio_avviso> avvisi_dei_danni(const modello& m, const diagnosti
   scritture_sopra(a);
   avvisi_degli_orari(a);
   trappole(a);
+  avvisi_plausibili(a);
   spiegati = std::move(a.spiegati);
   return std::move(a.avvisi);
 }

@@ -2,6 +2,7 @@
 
 #include "scenario/compilazione/avvisi_danni.h"
 #include "scenario/compilazione/avvisi_marcia.h"
+#include "scenario/compilazione/avvisi_plausibili.h"
 #include "scenario/compilazione/rapporto.h"
 
 const std::vector<const genere_avviso*>& generi_avviso() {
@@ -22,6 +23,9 @@ const std::vector<const genere_avviso*>& generi_avviso() {
       &avviso_montagna_cambiata,         &avviso_progressiva_azzerata,
       // The running of the train (avvisi_marcia.h).
       &avviso_frenata_rallentamento,
+      // What compiles as written but cannot be meant (avvisi_plausibili.h).
+      &avviso_rallentamento_non_sotto,   &avviso_limite_zero,            &avviso_velocita_oltre_400,
+      &avviso_valori_scambiati,          &avviso_lato_curva_ignoto,      &avviso_numero_valori,
   };
   return tutti;
 }
