@@ -62,6 +62,9 @@ TEST(DerivaNomi, FromFileNamesAndOptions) {
       {"A_linea.txt", "A_B-.txt", "a\\b", no, "", "", "path separator"},
       {"A_linea.txt", "A_B-.txt", "..", no, "", "", "holds \"..\""},
       {"A_linea.txt", "A_B-.txt", no, "x..y", "", "", "holds \"..\""},
+      // Two files of one name: the train's cell file and the line profile.
+      {"A_linea.txt", "A_linea-.txt", no, no, "", "", "the name of the line profile, \"A_linea.dat\""},
+      {"A_linea.txt", "A_B-.txt", no, "LINEA", "", "", "choose another train code"},
       {"A_linea.txt", "A_B-.txt", "a\tb", no, "", "", "control character"},
       {"A_linea.txt", "A_B-.txt", no, "\xC2\x81", "", "", "control character"},
       {"A_linea.txt", "A_B-.txt", "a:b", no, "", "", "holds ':'"},

@@ -135,6 +135,14 @@ fallimento deriva_nomi(const std::string& percorso_linea, const std::string& per
   if (const fallimento f = controlla_nome(codice_treno, n.codice_treno)) {
     return "the train code " + tra_virgolette(codice_treno) + " cannot be used: " + *f;
   }
+  // The train's cell file is NAME_CODE.dat and the line profile
+  // NAME_linea.dat: a train code "linea" (in any letter case, as Windows
+  // names files) would make them one file, the second written over the first.
+  if (minuscolo_cp1252(n.codice_treno) == "linea") {
+    return "the train code " + tra_virgolette(codice_treno) + " would give the train's cell file the name of the "
+           "line profile, " + tra_virgolette(nome + "_linea.dat") + ", and one would be written over the other; "
+           "choose another train code (rename the train text, or give --train-code CODE)";
+  }
   if (nome.size() + codice_treno.size() + aggiunte_massime > nome_file_massimo) {
     return "the scenario name and train code are too long: the file names made from them would "
            "pass " + std::to_string(nome_file_massimo) + " bytes";
