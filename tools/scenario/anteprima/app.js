@@ -16,6 +16,7 @@
     length: 0,          // of the line, in metres
     centre: null,       // the metre the last click on a message centred
     loads: 0,
+    timings: null,      // of the last map shown: {fetch, bytes, parse, swap, frame} in ms
   };
   window.__anteprima = stato;
 
@@ -33,9 +34,11 @@
     const generazione = stato.event ? stato.event.map_generation : 0;
     let url = '/map.svg';
     if (stato.view) url += '?from=' + km(stato.view.from) + '&to=' + km(stato.view.to);
+    const t0 = performance.now();
     const r = await fetch(url, { cache: 'no-store' });
     const testo = await r.text();
     if (mia !== richiesta) return;  // a later request is on its way
+    const t1 = performance.now();
     const doc = new DOMParser().parseFromString(testo, 'image/svg+xml');
     const svg = doc.documentElement;
     if (!svg || svg.nodeName !== 'svg') return;
@@ -44,6 +47,7 @@
     // The page's own tooltip names an object's record: the drawing's native
     // one would show beside it.
     for (const t of svg.querySelectorAll('[data-kind] > title')) t.remove();
+    const t2 = performance.now();
     const alto = window.scrollY;
     const vecchio = mappa.querySelector('svg');
     const nuovo = document.importNode(svg, true);
@@ -54,6 +58,11 @@
     stato.loads++;
     evidenzia();
     aggiornaCampi();
+    const t3 = performance.now();
+    const tempi = { fetch: t1 - t0, bytes: testo.length, parse: t2 - t1, swap: t3 - t2, frame: null };
+    stato.timings = tempi;
+    // Style, layout and paint come after the script, before the next frame.
+    requestAnimationFrame(() => setTimeout(() => { tempi.frame = performance.now() - t3; }, 0));
   }
 
   let attesa = null;

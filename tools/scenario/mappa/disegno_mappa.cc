@@ -1,6 +1,7 @@
 #include "scenario/mappa/disegno_mappa.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "scenario/mappa/etichette.h"
@@ -32,11 +33,25 @@ const char* const colore_curva = "#6a1b9a";
 
 std::string n(double v) { return numero_svg(v); }
 
+// The points as "x,y x,y ...", each number as numero_svg writes it (the
+// same characters as "%.1f", without printf's cost on the plan's thousands).
 std::string polilinea(const std::vector<p2>& punti) {
   std::string s;
+  s.reserve(punti.size() * 12);
+  char b[64];
+  auto metti = [&](double v) {
+    const auto [fine, ec] = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, 1);
+    if (ec == std::errc()) {
+      s.append(b, fine);
+    } else {
+      s += formato("%.1f", v);
+    }
+  };
   for (const p2& q : punti) {
     if (!s.empty()) s += ' ';
-    s += formato("%.1f,%.1f", q.x, q.y);
+    metti(q.x);
+    s += ',';
+    metti(q.y);
   }
   return s;
 }
@@ -102,7 +117,14 @@ double disegna_piano(scrittore_svg& svg, const vista_scenario& s, const piano& p
     if (a < da) continue;
     const int64_t passo = std::max<int64_t>(1, (a - da) / 200);
     std::vector<p2> tratto;
-    for (int64_t m = da; m < a; m += passo) tratto.push_back(pn.a_metro(m));
+    // Points that fall within a step of the plan's thinning of the one before
+    // add nothing to the stroke: a short slowdown on a long line is a dot.
+    for (int64_t m = da; m < a; m += passo) {
+      const p2 q = pn.a_metro(m);
+      if (tratto.empty() || std::hypot(q.x - tratto.back().x, q.y - tratto.back().y) >= passo_piano) {
+        tratto.push_back(q);
+      }
+    }
     tratto.push_back(pn.a_metro(a));
     if (tratto.size() == 1) tratto.push_back(tratto[0]);
     svg.vuoto("polyline", {{"fill", "none"}, {"stroke", colore_rallentamento}, {"stroke-width", "7"},
