@@ -4,6 +4,7 @@
 #include <ctime>
 #include <cstdlib>
 
+#include "scenario/anteprima/anteprima_differenze.h"
 #include "scenario/mappa/disegno_mappa.h"
 #include "scenario/base/formato.h"
 #include "scenario/base/json.h"
@@ -57,12 +58,22 @@ parte_richiesta parte_della_query(std::string_view query) {
     const size_t u = coppia.find('=');
     if (u == std::string_view::npos) continue;
     const std::string_view nome = coppia.substr(0, u);
+    if (nome == "since") {
+      const std::string_view g = coppia.substr(u + 1);
+      uint64_t n = 0;
+      const auto [fine, ec] = std::from_chars(g.data(), g.data() + g.size(), n);
+      if (ec == std::errc() && fine == g.data() + g.size() && !g.empty()) p.da_generazione = n;
+      continue;
+    }
     const std::optional<int64_t> v = metri(coppia.substr(u + 1));
     if (!v) continue;
     if (nome == "from") p.da = v;
     if (nome == "to") p.a = v;
   }
-  if (p.da && p.a && *p.a <= *p.da) p = {};
+  if (p.da && p.a && *p.a <= *p.da) {
+    p.da.reset();
+    p.a.reset();
+  }
   return p;
 }
 
@@ -115,33 +126,37 @@ std::string stato_anteprima::registra(compilazione_autore& c, const resoconto_gi
 }
 
 std::string stato_anteprima::mappa(std::string_view query) {
+  const parte_richiesta p = parte_della_query(query);
   std::shared_ptr<const compilazione_autore> c;
   uint64_t g = 0;
   bool buona = false;
+  disegno_servito prima;
   {
     std::lock_guard<std::mutex> chiave(m_);
     c = buona_ ? buona_ : ultima_;
     buona = c && c == buona_;
     g = generazione_mappa_;
-    if (query.empty() && c && generazione_mappa_intera_ == g) return mappa_intera_;
+    if (ultimo_disegno_.svg && ultimo_disegno_.da == p.da && ultimo_disegno_.a == p.a) prima = ultimo_disegno_;
   }
   if (!c) {
     return disegna_mappa_senza_griglia("no compile yet", "the texts have not been compiled").svg;
   }
-  opzioni_disegno d;
-  const parte_richiesta p = parte_della_query(query);
-  d.da = p.da;
-  d.a = p.a;
-  if (!buona && con_errore(*c)) d.errore_compilazione = riassunto_errore(c->errore);
-  std::string svg = disegna(*c, d);
-  if (!p.da && !p.a) {
+  std::shared_ptr<const std::string> svg = prima.generazione == g ? prima.svg : nullptr;
+  if (!svg) {
+    opzioni_disegno d;
+    d.da = p.da;
+    d.a = p.a;
+    if (!buona && con_errore(*c)) d.errore_compilazione = riassunto_errore(c->errore);
+    svg = std::make_shared<const std::string>(disegna(*c, d));
     std::lock_guard<std::mutex> chiave(m_);
-    if (g == generazione_mappa_) {
-      mappa_intera_ = svg;
-      generazione_mappa_intera_ = g;
-    }
+    if (g == generazione_mappa_) ultimo_disegno_ = {p.da, p.a, g, svg};
   }
-  return svg;
+  // The page shows generation `since` of this part: what changed since, when
+  // that drawing is the one kept.
+  if (p.da_generazione && prima.svg && prima.generazione == *p.da_generazione) {
+    if (std::optional<std::string> t = toppa_mappa(*prima.svg, *svg, prima.generazione)) return std::move(*t);
+  }
+  return *svg;
 }
 
 std::string stato_anteprima::diagnostiche() {
