@@ -64,7 +64,11 @@ std::optional<piano> piano::da(const profilo_linea& p, int64_t da, int64_t a, do
     if (!r.presente_[k]) continue;
     r.punti_[k] = {(r.punti_[k].x - u_min) * r.scala_, (v_max - r.punti_[k].y) * r.scala_};
   }
-  // Every metre maps to the present point at or before it (or the first).
+  // Every metre maps to the present point at or before it (or the first);
+  // without a gap, to its own (no table: a long line's is megabytes).
+  if (*primo == 0 && *ultimo + 1 == n_punti && std::all_of(r.presente_.begin(), r.presente_.end(), [](bool b) { return b; })) {
+    return r;
+  }
   r.a_metro_.assign(n_punti, *primo);
   size_t ultimo_presente = *primo;
   for (size_t k = 0; k < n_punti; ++k) {
@@ -76,8 +80,24 @@ std::optional<piano> piano::da(const profilo_linea& p, int64_t da, int64_t a, do
 
 p2 piano::a_metro(int64_t m) const {
   m = std::clamp<int64_t>(m - primo_metro_, 0, static_cast<int64_t>(punti_.size()) - 1);
-  return punti_[a_metro_[static_cast<size_t>(m)]];
+  const auto k = static_cast<size_t>(m);
+  return punti_[a_metro_.empty() ? k : a_metro_[k]];
 }
+
+namespace {
+
+// hypot(dx, dy) < passo, with the same answer, but the square root and
+// hypot's care taken only near the edge: the plan asks it of every metre.
+// Away from the edge by far more than the rounding of either, the squares
+// decide.
+bool piu_vicino(double dx, double dy, double passo) {
+  const double d2 = dx * dx + dy * dy, p2 = passo * passo;
+  if (d2 < p2 * (1 - 1e-9)) return true;
+  if (d2 > p2 * (1 + 1e-9)) return false;
+  return std::hypot(dx, dy) < passo;
+}
+
+}  // namespace
 
 std::vector<std::vector<p2>> piano::tratti(double passo) const {
   std::vector<std::vector<p2>> t;
@@ -92,7 +112,7 @@ std::vector<std::vector<p2>> piano::tratti(double passo) const {
     if (!in_tratto) {
       t.emplace_back();
       in_tratto = true;
-    } else if (!ultimo && std::hypot(q.x - t.back().back().x, q.y - t.back().back().y) < passo) {
+    } else if (!ultimo && piu_vicino(q.x - t.back().back().x, q.y - t.back().back().y, passo)) {
       continue;
     }
     t.back().push_back(q);
