@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "scenario/anteprima/anteprima_differenze.h"
@@ -123,6 +124,49 @@ TEST(PreviewPatch, ASaveSendsThePageWhatChangedOfThePartItShows) {
   }
   const std::string nulla = s.mappa("since=2");
   EXPECT_NE(nulla.find("data-changed=\"\">\n</svg>"), std::string::npos) << nulla.substr(0, 300);
+}
+
+// The map of a compile drawn ahead, beside the round's files, of the part
+// the page was served last: what the page then gets is what a drawing on
+// its request would give. Nothing is drawn ahead before a page asked, nor
+// for a failed compile while the last good map stays.
+TEST(PreviewPatch, TheMapDrawnAheadIsTheOneThePageWouldGet) {
+  prova::cartella_temporanea dir;
+  auto compila = [&](const std::string& linea) {
+    compilazione_autore c;
+    richiesta_compilazione r;
+    r.percorso_linea = dir.scrivi("Morsalo_Torvia_linea.txt", linea);
+    r.percorso_treno = dir.scrivi("Morsalo_Torvia_R20417-.txt", prova::testo_treno_incorporato());
+    EXPECT_FALSE(prepara_compilazione(r, c));
+    EXPECT_EQ(esegui_compilazione(c, 1), std::nullopt);
+    return c;
+  };
+  const std::string cambiato =
+      prova::modificato(prova::testo_linea_incorporato(), {{"pendenza,  46300,   -3", "pendenza,  46300,   12"}});
+  esito_giro e;
+  e.compilato = true;
+  stato_anteprima s({}), confronto({});
+  compilazione_autore a = compila(prova::testo_linea_incorporato());
+  EXPECT_FALSE(s.anticipa(a, false)) << "no page has asked for a map yet";
+  s.registra(a, {e, "compiled", 5ms});
+  const std::string parte1 = s.mappa("from=40&to=50");
+
+  compilazione_autore b = compila(cambiato);
+  const std::function<void()> attesa = s.anticipa(b, false);
+  ASSERT_TRUE(attesa);
+  attesa();
+  s.registra(b, {e, "compiled", 5ms});
+  compilazione_autore b2 = compila(cambiato);
+  confronto.registra(b2, {e, "compiled", 5ms});
+  const std::string atteso = confronto.mappa("from=40&to=50");
+  const std::string toppa = s.mappa("from=40&to=50&since=1");
+  ASSERT_NE(toppa.find("data-patch-of=\"1\""), std::string::npos);
+  EXPECT_TRUE(applica(parte1, toppa) == compatta(atteso));
+  EXPECT_TRUE(s.mappa("from=40&to=50") == atteso);
+
+  // A failed compile: the good map stays, nothing is drawn ahead.
+  compilazione_autore rotta = compila(prova::modificato(prova::testo_linea_incorporato(), {{"28300", "28300x"}}));
+  EXPECT_FALSE(s.anticipa(rotta, true));
 }
 
 }  // namespace

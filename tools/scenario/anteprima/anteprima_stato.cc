@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <ctime>
+#include <future>
+#include <system_error>
 #include <cstdlib>
 
 #include "scenario/anteprima/anteprima_differenze.h"
@@ -116,6 +118,13 @@ std::string stato_anteprima::registra(compilazione_autore& c, const resoconto_gi
     ev["verdict"] = r.verdetto;
     ev["error"] = r.verdetto;
   }
+  // A drawing begun by anticipa is of this compile: it stands for the map
+  // if this compile became the map's.
+  if (anticipato_.svg && anticipato_.generazione == 0 && r.esito.compilato && generazione_mappa_ == generazione_) {
+    anticipato_.generazione = generazione_mappa_;
+  } else {
+    anticipato_ = {};
+  }
   const compilazione_autore* m = buona_ ? buona_.get() : ultima_.get();
   ev["map_generation"] = generazione_mappa_;
   ev["length"] = m ? json(static_cast<int64_t>(m->m.celle.size()) * 50) : json(nullptr);
@@ -123,6 +132,34 @@ std::string stato_anteprima::registra(compilazione_autore& c, const resoconto_gi
   ev["paths"] = json::object();
   for (const auto& [nome, percorso] : i_.percorsi) ev["paths"][nome] = percorso;
   return testo_json(ev);
+}
+
+std::function<void()> stato_anteprima::anticipa(const compilazione_autore& c, bool fallito) {
+  opzioni_disegno d;
+  {
+    std::lock_guard<std::mutex> chiave(m_);
+    anticipato_ = {};
+    if (!ultimo_disegno_.svg || (fallito && buona_)) return {};
+    d.da = ultimo_disegno_.da;
+    d.a = ultimo_disegno_.a;
+  }
+  if (fallito && con_errore(c)) d.errore_compilazione = riassunto_errore(c.errore);
+  auto disegno = std::make_shared<std::future<std::string>>();
+  try {
+    *disegno = std::async(std::launch::async, [&c, d] { return disegna(c, d); });
+  } catch (const std::system_error&) {
+    return {};  // no thread to be had: the page's request draws it
+  }
+  return [this, disegno, d] {
+    std::shared_ptr<const std::string> svg;
+    try {
+      svg = std::make_shared<const std::string>(disegno->get());
+    } catch (const std::exception&) {
+      return;  // the page's request draws it, and meets the same fault
+    }
+    std::lock_guard<std::mutex> chiave(m_);
+    anticipato_ = {d.da, d.a, 0, std::move(svg)};
+  };
 }
 
 std::string stato_anteprima::mappa(std::string_view query) {
@@ -143,11 +180,19 @@ std::string stato_anteprima::mappa(std::string_view query) {
   }
   std::shared_ptr<const std::string> svg = prima.generazione == g ? prima.svg : nullptr;
   if (!svg) {
-    opzioni_disegno d;
-    d.da = p.da;
-    d.a = p.a;
-    if (!buona && con_errore(*c)) d.errore_compilazione = riassunto_errore(c->errore);
-    svg = std::make_shared<const std::string>(disegna(*c, d));
+    {
+      std::lock_guard<std::mutex> chiave(m_);
+      if (anticipato_.svg && anticipato_.generazione == g && anticipato_.da == p.da && anticipato_.a == p.a) {
+        svg = anticipato_.svg;  // drawn beside the round's files
+      }
+    }
+    if (!svg) {
+      opzioni_disegno d;
+      d.da = p.da;
+      d.a = p.a;
+      if (!buona && con_errore(*c)) d.errore_compilazione = riassunto_errore(c->errore);
+      svg = std::make_shared<const std::string>(disegna(*c, d));
+    }
     std::lock_guard<std::mutex> chiave(m_);
     if (g == generazione_mappa_) ultimo_disegno_ = {p.da, p.a, g, svg};
   }

@@ -7,6 +7,7 @@
 // round publishes. Filled by the loop's thread, read by the server's.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -33,6 +34,14 @@ class stato_anteprima {
   // (one line of JSON).
   std::string registra(compilazione_autore& c, const resoconto_giro& r);
 
+  // Starts drawing, on a thread of its own, the part of the line served
+  // last, of the compile `c` that registra is about to take (`fallito`: it
+  // failed), so that the drawing goes on beside the writing of the files.
+  // The function returned waits for it; `c` must stay as it is until then.
+  // None when no page has asked for a map yet, or when the map stays that
+  // of the last good compile.
+  std::function<void()> anticipa(const compilazione_autore& c, bool fallito);
+
   // The map of the last good compile (or of the last one, while none was
   // good), over the kilometres of the query "from=KM&to=KM" when it gives
   // them. With "since=G", the map generation the page shows of that same
@@ -57,6 +66,9 @@ class stato_anteprima {
     std::shared_ptr<const std::string> svg;
   };
   disegno_servito ultimo_disegno_;
+  // Drawn by anticipa, of the compile registered next (generation 0 until
+  // then).
+  disegno_servito anticipato_;
 };
 
 // The kilometres a query "from=KM&to=KM" asks for, in metres; none for a
