@@ -115,8 +115,10 @@ def evento(d):
 
 
 def misura(d, testo, originale, da, verso, volte=10):
-    """The times from a save to the page showing its map, in ms."""
-    tempi = []
+    """The times from a save to the page showing its map, in ms, and where
+    each went: the round (compile and files), the map's fetch, its parse and
+    swap on the page, and the frame after it (style, layout, paint)."""
+    tempi, parti = [], []
     d.set_script_timeout(60)
     for i in range(volte):
         g = generazione(d)
@@ -126,7 +128,10 @@ def misura(d, testo, originale, da, verso, volte=10):
         attendi_generazione(d, g)
         tempi.append((time.monotonic() - t0) * 1000)
         time.sleep(0.15)
-    return tempi
+        t = d.execute_script("return window.__anteprima.timings") or {}
+        t["round"] = evento(d)["duration_ms"]
+        parti.append(t)
+    return tempi, parti
 
 
 def foto(d, cartella, nome):
@@ -272,9 +277,15 @@ def main():
             stato = s.ferma()
         assert stato == 0, "serve ended with status %s" % stato
 
-    for nome, t in figure.items():
+    for nome, (t, parti) in figure.items():
         print("save to page showing the new map, %s: median %.0f ms over %d saves (min %.0f, max %.0f)"
               % (nome, statistics.median(t), len(t), min(t), max(t)))
+        mediane = []
+        for k in ("round", "fetch", "bytes", "parse", "swap", "frame"):
+            v = [p[k] for p in parti if p.get(k) is not None]
+            if v:
+                mediane.append("%s %.0f" % (k, statistics.median(v)))
+        print("  medians: " + ", ".join(mediane) + " (ms; bytes of the map)")
     print("all steps passed")
 
 

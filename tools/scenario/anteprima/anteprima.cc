@@ -99,6 +99,7 @@ int esegui_serve(const opzioni_serve& o, std::ostream& out, std::ostream& err) {
           << std::endl;
     }
   }
+  s.dopo_compilazione = [&stato](const compilazione_autore& c, bool fallito) { return stato.anticipa(c, fallito); };
   s.dopo_giro = [&](compilazione_autore& c, const resoconto_giro& r) { server.pubblica(stato.registra(c, r)); };
 
   opzioni_sorveglianza w;

@@ -2,8 +2,11 @@
 
 #include <charconv>
 #include <ctime>
+#include <future>
+#include <system_error>
 #include <cstdlib>
 
+#include "scenario/anteprima/anteprima_differenze.h"
 #include "scenario/mappa/disegno_mappa.h"
 #include "scenario/base/formato.h"
 #include "scenario/base/json.h"
@@ -57,12 +60,22 @@ parte_richiesta parte_della_query(std::string_view query) {
     const size_t u = coppia.find('=');
     if (u == std::string_view::npos) continue;
     const std::string_view nome = coppia.substr(0, u);
+    if (nome == "since") {
+      const std::string_view g = coppia.substr(u + 1);
+      uint64_t n = 0;
+      const auto [fine, ec] = std::from_chars(g.data(), g.data() + g.size(), n);
+      if (ec == std::errc() && fine == g.data() + g.size() && !g.empty()) p.da_generazione = n;
+      continue;
+    }
     const std::optional<int64_t> v = metri(coppia.substr(u + 1));
     if (!v) continue;
     if (nome == "from") p.da = v;
     if (nome == "to") p.a = v;
   }
-  if (p.da && p.a && *p.a <= *p.da) p = {};
+  if (p.da && p.a && *p.a <= *p.da) {
+    p.da.reset();
+    p.a.reset();
+  }
   return p;
 }
 
@@ -105,6 +118,13 @@ std::string stato_anteprima::registra(compilazione_autore& c, const resoconto_gi
     ev["verdict"] = r.verdetto;
     ev["error"] = r.verdetto;
   }
+  // A drawing begun by anticipa is of this compile: it stands for the map
+  // if this compile became the map's.
+  if (anticipato_.svg && anticipato_.generazione == 0 && r.esito.compilato && generazione_mappa_ == generazione_) {
+    anticipato_.generazione = generazione_mappa_;
+  } else {
+    anticipato_ = {};
+  }
   const compilazione_autore* m = buona_ ? buona_.get() : ultima_.get();
   ev["map_generation"] = generazione_mappa_;
   ev["length"] = m ? json(static_cast<int64_t>(m->m.celle.size()) * 50) : json(nullptr);
@@ -114,34 +134,74 @@ std::string stato_anteprima::registra(compilazione_autore& c, const resoconto_gi
   return testo_json(ev);
 }
 
+std::function<void()> stato_anteprima::anticipa(const compilazione_autore& c, bool fallito) {
+  opzioni_disegno d;
+  {
+    std::lock_guard<std::mutex> chiave(m_);
+    anticipato_ = {};
+    if (!ultimo_disegno_.svg || (fallito && buona_)) return {};
+    d.da = ultimo_disegno_.da;
+    d.a = ultimo_disegno_.a;
+  }
+  if (fallito && con_errore(c)) d.errore_compilazione = riassunto_errore(c.errore);
+  auto disegno = std::make_shared<std::future<std::string>>();
+  try {
+    *disegno = std::async(std::launch::async, [&c, d] { return disegna(c, d); });
+  } catch (const std::system_error&) {
+    return {};  // no thread to be had: the page's request draws it
+  }
+  return [this, disegno, d] {
+    std::shared_ptr<const std::string> svg;
+    try {
+      svg = std::make_shared<const std::string>(disegno->get());
+    } catch (const std::exception&) {
+      return;  // the page's request draws it, and meets the same fault
+    }
+    std::lock_guard<std::mutex> chiave(m_);
+    anticipato_ = {d.da, d.a, 0, std::move(svg)};
+  };
+}
+
 std::string stato_anteprima::mappa(std::string_view query) {
+  const parte_richiesta p = parte_della_query(query);
   std::shared_ptr<const compilazione_autore> c;
   uint64_t g = 0;
   bool buona = false;
+  disegno_servito prima;
   {
     std::lock_guard<std::mutex> chiave(m_);
     c = buona_ ? buona_ : ultima_;
     buona = c && c == buona_;
     g = generazione_mappa_;
-    if (query.empty() && c && generazione_mappa_intera_ == g) return mappa_intera_;
+    if (ultimo_disegno_.svg && ultimo_disegno_.da == p.da && ultimo_disegno_.a == p.a) prima = ultimo_disegno_;
   }
   if (!c) {
     return disegna_mappa_senza_griglia("no compile yet", "the texts have not been compiled").svg;
   }
-  opzioni_disegno d;
-  const parte_richiesta p = parte_della_query(query);
-  d.da = p.da;
-  d.a = p.a;
-  if (!buona && con_errore(*c)) d.errore_compilazione = riassunto_errore(c->errore);
-  std::string svg = disegna(*c, d);
-  if (!p.da && !p.a) {
-    std::lock_guard<std::mutex> chiave(m_);
-    if (g == generazione_mappa_) {
-      mappa_intera_ = svg;
-      generazione_mappa_intera_ = g;
+  std::shared_ptr<const std::string> svg = prima.generazione == g ? prima.svg : nullptr;
+  if (!svg) {
+    {
+      std::lock_guard<std::mutex> chiave(m_);
+      if (anticipato_.svg && anticipato_.generazione == g && anticipato_.da == p.da && anticipato_.a == p.a) {
+        svg = anticipato_.svg;  // drawn beside the round's files
+      }
     }
+    if (!svg) {
+      opzioni_disegno d;
+      d.da = p.da;
+      d.a = p.a;
+      if (!buona && con_errore(*c)) d.errore_compilazione = riassunto_errore(c->errore);
+      svg = std::make_shared<const std::string>(disegna(*c, d));
+    }
+    std::lock_guard<std::mutex> chiave(m_);
+    if (g == generazione_mappa_) ultimo_disegno_ = {p.da, p.a, g, svg};
   }
-  return svg;
+  // The page shows generation `since` of this part: what changed since, when
+  // that drawing is the one kept.
+  if (p.da_generazione && prima.svg && prima.generazione == *p.da_generazione) {
+    if (std::optional<std::string> t = toppa_mappa(*prima.svg, *svg, prima.generazione)) return std::move(*t);
+  }
+  return *svg;
 }
 
 std::string stato_anteprima::diagnostiche() {

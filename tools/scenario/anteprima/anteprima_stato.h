@@ -7,6 +7,7 @@
 // round publishes. Filled by the loop's thread, read by the server's.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -33,9 +34,19 @@ class stato_anteprima {
   // (one line of JSON).
   std::string registra(compilazione_autore& c, const resoconto_giro& r);
 
+  // Starts drawing, on a thread of its own, the part of the line served
+  // last, of the compile `c` that registra is about to take (`fallito`: it
+  // failed), so that the drawing goes on beside the writing of the files.
+  // The function returned waits for it; `c` must stay as it is until then.
+  // None when no page has asked for a map yet, or when the map stays that
+  // of the last good compile.
+  std::function<void()> anticipa(const compilazione_autore& c, bool fallito);
+
   // The map of the last good compile (or of the last one, while none was
   // good), over the kilometres of the query "from=KM&to=KM" when it gives
-  // them.
+  // them. With "since=G", the map generation the page shows of that same
+  // part, the answer is a patch of the elements that changed since
+  // (toppa_mappa) when the server still has that drawing, else the whole.
   std::string mappa(std::string_view query);
   // The JSON of `check --json` for the last compile.
   std::string diagnostiche();
@@ -46,15 +57,25 @@ class stato_anteprima {
   std::shared_ptr<const compilazione_autore> ultima_, buona_;
   std::string diagnostiche_;
   uint64_t generazione_ = 0, generazione_mappa_ = 0;
-  // The whole map of generazione_mappa_, drawn once.
-  std::string mappa_intera_;
-  uint64_t generazione_mappa_intera_ = 0;
+  // The last drawing served, of one part of the line (none: the whole):
+  // served again while its compile is the last good one, and the base of
+  // the next patch of that part.
+  struct disegno_servito {
+    std::optional<int64_t> da, a;
+    uint64_t generazione = 0;
+    std::shared_ptr<const std::string> svg;
+  };
+  disegno_servito ultimo_disegno_;
+  // Drawn by anticipa, of the compile registered next (generation 0 until
+  // then).
+  disegno_servito anticipato_;
 };
 
 // The kilometres a query "from=KM&to=KM" asks for, in metres; none for a
 // value missing or not a number of kilometres from 0 to 1000000.
 struct parte_richiesta {
   std::optional<int64_t> da, a;
+  std::optional<uint64_t> da_generazione;  // "since=G": the map generation the page shows
 };
 parte_richiesta parte_della_query(std::string_view query);
 

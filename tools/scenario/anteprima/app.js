@@ -16,6 +16,7 @@
     length: 0,          // of the line, in metres
     centre: null,       // the metre the last click on a message centred
     loads: 0,
+    timings: null,      // of the last map shown: {fetch, bytes, parse, swap, frame} in ms
   };
   window.__anteprima = stato;
 
@@ -27,33 +28,77 @@
   // ---- The map ------------------------------------------------------------------
 
   let richiesta = 0;
-  async function caricaMappa() {
+  let vistaMostrata = null;  // the part of the line the map shown is drawn for ('' the whole)
+  function chiaveVista() {
+    return stato.view ? km(stato.view.from) + '-' + km(stato.view.to) : '';
+  }
+
+  // The drawing's native tooltips would show beside the page's own, which
+  // names an object's record.
+  function senzaTitoli(el) {
+    for (const t of el.querySelectorAll('[data-kind] > title')) t.remove();
+    return el;
+  }
+
+  // Turns the map shown into the new one with the elements a patch brings;
+  // false when the patch is not for the map shown.
+  function applicaToppa(svg) {
+    const vecchio = mappa.querySelector('svg');
+    if (!vecchio || Number(svg.getAttribute('data-patch-of')) !== stato.generation) return false;
+    const figli = vecchio.children;
+    if (figli.length !== Number(svg.getAttribute('data-parts'))) return false;
+    const indici = (svg.getAttribute('data-changed') || '').split(' ').filter((x) => x !== '').map(Number);
+    const nuovi = Array.from(svg.children);
+    if (nuovi.length !== indici.length) return false;
+    const posti = indici.map((i) => figli[i]);
+    if (posti.some((x) => !x)) return false;
+    indici.forEach((i, k) => vecchio.replaceChild(senzaTitoli(document.importNode(nuovi[k], true)), posti[k]));
+    vecchio.setAttribute('viewBox', svg.getAttribute('viewBox'));
+    return true;
+  }
+
+  async function caricaMappa(intera) {
     const mia = ++richiesta;
     // The map served is that of the last event's compile, or a later one.
     const generazione = stato.event ? stato.event.map_generation : 0;
-    let url = '/map.svg';
-    if (stato.view) url += '?from=' + km(stato.view.from) + '&to=' + km(stato.view.to);
+    const vista = chiaveVista();
+    const domanda = [];
+    if (stato.view) domanda.push('from=' + km(stato.view.from), 'to=' + km(stato.view.to));
+    // Of the part shown, only what changed since.
+    if (!intera && vistaMostrata === vista && mappa.querySelector('svg')) domanda.push('since=' + stato.generation);
+    const url = '/map.svg' + (domanda.length ? '?' + domanda.join('&') : '');
+    const t0 = performance.now();
     const r = await fetch(url, { cache: 'no-store' });
     const testo = await r.text();
     if (mia !== richiesta) return;  // a later request is on its way
+    const t1 = performance.now();
     const doc = new DOMParser().parseFromString(testo, 'image/svg+xml');
     const svg = doc.documentElement;
     if (!svg || svg.nodeName !== 'svg') return;
-    svg.removeAttribute('width');
-    svg.removeAttribute('height');
-    // The page's own tooltip names an object's record: the drawing's native
-    // one would show beside it.
-    for (const t of svg.querySelectorAll('[data-kind] > title')) t.remove();
+    const t2 = performance.now();
     const alto = window.scrollY;
-    const vecchio = mappa.querySelector('svg');
-    const nuovo = document.importNode(svg, true);
-    if (vecchio) mappa.replaceChild(nuovo, vecchio); else mappa.appendChild(nuovo);
+    if (svg.hasAttribute('data-patch-of')) {
+      if (!applicaToppa(svg)) return caricaMappa(true);
+    } else {
+      svg.removeAttribute('width');
+      svg.removeAttribute('height');
+      const vecchio = mappa.querySelector('svg');
+      const nuovo = senzaTitoli(document.importNode(svg, true));
+      if (vecchio) mappa.replaceChild(nuovo, vecchio); else mappa.appendChild(nuovo);
+    }
     window.scrollTo(0, alto);
+    vistaMostrata = vista;
     stato.generation = generazione;
     mappa.dataset.generation = String(stato.generation);
     stato.loads++;
     evidenzia();
     aggiornaCampi();
+    const t3 = performance.now();
+    const tempi = { fetch: t1 - t0, bytes: testo.length, parse: t2 - t1, swap: t3 - t2, frame: null,
+                    patch: svg.hasAttribute('data-patch-of') };
+    stato.timings = tempi;
+    // Style, layout and paint come after the script, before the next frame.
+    requestAnimationFrame(() => setTimeout(() => { tempi.frame = performance.now() - t3; }, 0));
   }
 
   let attesa = null;

@@ -1,7 +1,10 @@
 #include "scenario/mappa/disegno_mappa.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <future>
+#include <system_error>
 
 #include "scenario/mappa/etichette.h"
 #include "scenario/base/formato.h"
@@ -32,11 +35,25 @@ const char* const colore_curva = "#6a1b9a";
 
 std::string n(double v) { return numero_svg(v); }
 
+// The points as "x,y x,y ...", each number as numero_svg writes it (the
+// same characters as "%.1f", without printf's cost on the plan's thousands).
 std::string polilinea(const std::vector<p2>& punti) {
   std::string s;
+  s.reserve(punti.size() * 12);
+  char b[64];
+  auto metti = [&](double v) {
+    const auto [fine, ec] = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, 1);
+    if (ec == std::errc()) {
+      s.append(b, fine);
+    } else {
+      s += formato("%.1f", v);
+    }
+  };
   for (const p2& q : punti) {
     if (!s.empty()) s += ' ';
-    s += formato("%.1f,%.1f", q.x, q.y);
+    metti(q.x);
+    s += ',';
+    metti(q.y);
   }
   return s;
 }
@@ -79,6 +96,12 @@ std::string titolo_gruppo(const vista_scenario& s, const gruppo_celle& g, const 
   return t;
 }
 
+// The y of the plan's kilometre scale, the plan drawn from height `alto`.
+double y_scala(const piano& pn, double alto) { return alto + spazio_sopra + pn.altezza() + spazio_sotto + 16; }
+
+// The y below the plan, its scale and the legend: where the charts start.
+double sotto_piano_e_legenda(const piano& pn, double alto) { return y_scala(pn, alto) + 30 + 30; }
+
 // The plan, its labels and its scale from height `alto`; returns the y below.
 double disegna_piano(scrittore_svg& svg, const vista_scenario& s, const piano& pn, const oggetti_mappa& o,
                      const finestra_mappa& f, double alto, size_t& omesse) {
@@ -102,7 +125,14 @@ double disegna_piano(scrittore_svg& svg, const vista_scenario& s, const piano& p
     if (a < da) continue;
     const int64_t passo = std::max<int64_t>(1, (a - da) / 200);
     std::vector<p2> tratto;
-    for (int64_t m = da; m < a; m += passo) tratto.push_back(pn.a_metro(m));
+    // Points that fall within a step of the plan's thinning of the one before
+    // add nothing to the stroke: a short slowdown on a long line is a dot.
+    for (int64_t m = da; m < a; m += passo) {
+      const p2 q = pn.a_metro(m);
+      if (tratto.empty() || std::hypot(q.x - tratto.back().x, q.y - tratto.back().y) >= passo_piano) {
+        tratto.push_back(q);
+      }
+    }
     tratto.push_back(pn.a_metro(a));
     if (tratto.size() == 1) tratto.push_back(tratto[0]);
     svg.vuoto("polyline", {{"fill", "none"}, {"stroke", colore_rallentamento}, {"stroke-width", "7"},
@@ -178,7 +208,7 @@ double disegna_piano(scrittore_svg& svg, const vista_scenario& s, const piano& p
   disegna_etichette(svg, d, "labels");
 
   // A kilometre scale under the plan.
-  const double y = y0 + pn.altezza() + spazio_sotto + 16;
+  const double y = y_scala(pn, alto);
   const double metri = passo_tondo(80 / pn.scala());
   const double lungo = metri * pn.scala();
   svg.apri("g", {{"id", "scale"}, {"transform", formato("translate(%.1f %.1f)", sinistra, y)}});
@@ -244,17 +274,36 @@ esito_disegno disegna_mappa(const vista_scenario& s, const opzioni_disegno& opz)
     pn = piano::da(*s.profilo, f.da, std::min<int64_t>(f.a, s.profilo->limite), larghezza, altezza_piano_massima);
   }
   if (pn) {
+    // The charts start at a height the plan's size gives: they are drawn on
+    // a second thread, into their own text, while this one draws the plan
+    // (on a long line each is tens of milliseconds of a preview's save).
+    std::string corpo_grafici;
+    size_t omesse_grafici = 0;
+    const double y_grafici = sotto_piano_e_legenda(*pn, y);
+    auto grafici = [&]() {
+      scrittore_svg g(corpo_grafici);
+      const double yg = disegna_grafici(g, s, o, f, false, y_grafici, omesse_grafici);
+      return disegna_grafici_marcia(g, s, o, f, s.dati, yg);
+    };
+    std::future<double> fine_grafici;
+    try {
+      fine_grafici = std::async(std::launch::async, grafici);
+    } catch (const std::system_error&) {
+      fine_grafici = std::async(std::launch::deferred, grafici);  // no thread to be had: one after the other
+    }
     y = disegna_piano(svg, s, *pn, o, f, y, omesse);
     legenda(svg, y);
-    y += 30;
+    y = fine_grafici.get();
+    corpo += corpo_grafici;
+    omesse += omesse_grafici;
   } else {
     svg.testo({{"x", n(sinistra)}, {"y", n(y + 16)}, {"fill", "#444"}},
               s.profilo ? "the line profile cannot be drawn: only the charts along the line"
                         : "no line profile file: only the charts along the line");
     y += 20;
+    y = disegna_grafici(svg, s, o, f, true, y, omesse);
+    y = disegna_grafici_marcia(svg, s, o, f, s.dati, y);
   }
-  y = disegna_grafici(svg, s, o, f, !pn, y, omesse);
-  y = disegna_grafici_marcia(svg, s, o, f, s.dati, y);
 
   std::string testa;
   scrittore_svg t(testa);

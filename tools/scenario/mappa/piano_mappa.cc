@@ -12,24 +12,24 @@ std::optional<piano> piano::da(const profilo_linea& p, int64_t da, int64_t a, do
   piano r;
   r.primo_metro_ = da;
   const auto n_punti = static_cast<size_t>(a - da + 1);
-  r.presente_.assign(n_punti, false);
-  r.punti_.assign(n_punti, {});
-  std::optional<size_t> primo, ultimo;
-  for (size_t k = 0; k < n_punti; ++k) {
-    const auto m = static_cast<size_t>(da) + k;
-    double x = p.valori[0][m];
-    double y = p.valori[1][m];
-    if (p.tipi[0][m] == variante_vuota || p.tipi[1][m] == variante_vuota || !std::isfinite(x) || !std::isfinite(y)) {
-      continue;
-    }
-    r.presente_[k] = true;
-    r.punti_[k] = {x, y};
-    if (!primo) primo = k;
-    ultimo = k;
-  }
-  if (!primo) return std::nullopt;
-  p2 pa = r.punti_[*primo];
-  p2 pb = r.punti_[*ultimo];
+  auto presente = [&](size_t k) {
+    const size_t m = static_cast<size_t>(da) + k;
+    return p.tipi[0][m] != variante_vuota && p.tipi[1][m] != variante_vuota && std::isfinite(p.valori[0][m]) &&
+           std::isfinite(p.valori[1][m]);
+  };
+  auto punto = [&](size_t k) {
+    const size_t m = static_cast<size_t>(da) + k;
+    return p2{p.valori[0][m], p.valori[1][m]};
+  };
+  // The first and the last point present, looked for from either end: the
+  // part is turned along the line between them.
+  size_t primo = 0;
+  while (primo < n_punti && !presente(primo)) ++primo;
+  if (primo == n_punti) return std::nullopt;
+  size_t ultimo = n_punti - 1;
+  while (!presente(ultimo)) --ultimo;
+  const p2 pa = punto(primo);
+  const p2 pb = punto(ultimo);
   double dx = pb.x - pa.x, dy = pb.y - pa.y;
   double d = std::hypot(dx, dy);
   if (!std::isfinite(d)) return std::nullopt;
@@ -40,11 +40,20 @@ std::optional<piano> piano::da(const profilo_linea& p, int64_t da, int64_t a, do
   }
   dx /= d;
   dy /= d;
+  // One pass: which metres have a point, and each turned.
+  r.presente_.assign(n_punti, false);
+  r.punti_.assign(n_punti, {});
+  bool con_vuoti = primo != 0 || ultimo + 1 != n_punti;
   double u_min = 0, u_max = 0, v_min = 0, v_max = 0;
   bool primo_visto = false;
-  for (size_t k = 0; k < n_punti; ++k) {
-    if (!r.presente_[k]) continue;
-    double ox = r.punti_[k].x - pa.x, oy = r.punti_[k].y - pa.y;
+  for (size_t k = primo; k <= ultimo; ++k) {
+    if (!presente(k)) {
+      con_vuoti = true;
+      continue;
+    }
+    r.presente_[k] = true;
+    const p2 q = punto(k);
+    double ox = q.x - pa.x, oy = q.y - pa.y;
     double u = ox * dx + oy * dy;
     double v = -ox * dy + oy * dx;
     r.punti_[k] = {u, v};
@@ -60,13 +69,15 @@ std::optional<piano> piano::da(const profilo_linea& p, int64_t da, int64_t a, do
   if (dv * r.scala_ > altezza_massima) r.scala_ = altezza_massima / dv;
   if (!std::isfinite(r.scala_) || r.scala_ <= 0) return std::nullopt;
   r.altezza_ = dv * r.scala_;
-  for (size_t k = 0; k < n_punti; ++k) {
+  for (size_t k = primo; k <= ultimo; ++k) {
     if (!r.presente_[k]) continue;
     r.punti_[k] = {(r.punti_[k].x - u_min) * r.scala_, (v_max - r.punti_[k].y) * r.scala_};
   }
-  // Every metre maps to the present point at or before it (or the first).
-  r.a_metro_.assign(n_punti, *primo);
-  size_t ultimo_presente = *primo;
+  // Every metre maps to the present point at or before it (or the first);
+  // without a gap, to its own (no table: a long line's is megabytes).
+  if (!con_vuoti) return r;
+  r.a_metro_.assign(n_punti, primo);
+  size_t ultimo_presente = primo;
   for (size_t k = 0; k < n_punti; ++k) {
     if (r.presente_[k]) ultimo_presente = k;
     r.a_metro_[k] = ultimo_presente;
@@ -76,8 +87,24 @@ std::optional<piano> piano::da(const profilo_linea& p, int64_t da, int64_t a, do
 
 p2 piano::a_metro(int64_t m) const {
   m = std::clamp<int64_t>(m - primo_metro_, 0, static_cast<int64_t>(punti_.size()) - 1);
-  return punti_[a_metro_[static_cast<size_t>(m)]];
+  const auto k = static_cast<size_t>(m);
+  return punti_[a_metro_.empty() ? k : a_metro_[k]];
 }
+
+namespace {
+
+// hypot(dx, dy) < passo, with the same answer, but the square root and
+// hypot's care taken only near the edge: the plan asks it of every metre.
+// Away from the edge by far more than the rounding of either, the squares
+// decide.
+bool piu_vicino(double dx, double dy, double passo) {
+  const double d2 = dx * dx + dy * dy, p2 = passo * passo;
+  if (d2 < p2 * (1 - 1e-9)) return true;
+  if (d2 > p2 * (1 + 1e-9)) return false;
+  return std::hypot(dx, dy) < passo;
+}
+
+}  // namespace
 
 std::vector<std::vector<p2>> piano::tratti(double passo) const {
   std::vector<std::vector<p2>> t;
@@ -92,7 +119,7 @@ std::vector<std::vector<p2>> piano::tratti(double passo) const {
     if (!in_tratto) {
       t.emplace_back();
       in_tratto = true;
-    } else if (!ultimo && std::hypot(q.x - t.back().back().x, q.y - t.back().back().y) < passo) {
+    } else if (!ultimo && piu_vicino(q.x - t.back().back().x, q.y - t.back().back().y, passo)) {
       continue;
     }
     t.back().push_back(q);

@@ -39,7 +39,7 @@ class piano {
   int64_t primo_metro_ = 0;  // the metre of punti_[0]
   std::vector<bool> presente_;
   std::vector<p2> punti_;
-  std::vector<size_t> a_metro_;
+  std::vector<size_t> a_metro_;  // empty when every metre has its point
   double scala_ = 1;
   double altezza_ = 0;
 };

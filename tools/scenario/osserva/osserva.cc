@@ -89,6 +89,14 @@ esito_giro giro_watch(const impostazioni_watch& s, std::ostream& out) {
   } else {
     e.compilato = true;
     e.fallito = con_errore(c) || (s.severo && !c.avvisi.empty());
+    // Whatever was started on the compile is waited for at the end of this
+    // block, on every path, while the compile is still as it was.
+    struct alla_fine {
+      std::function<void()> f;
+      ~alla_fine() {
+        if (f) f();
+      }
+    } attesa{s.dopo_compilazione ? s.dopo_compilazione(c, e.fallito) : std::function<void()>{}};
     const bool trattenuti = e.fallito && !s.scrivi_con_errore;
     archivio_disco disco(percorso_utf8(s.uscita));
     if (!trattenuti && !s.uscita.empty()) {

@@ -34,6 +34,12 @@ struct impostazioni_watch {
   // Called at the end of each round, after its line is printed, with its
   // compile (which it may take: the round is done with it).
   std::function<void(compilazione_autore& c, const resoconto_giro& r)> dopo_giro;
+  // Called once the texts are compiled, before the files are written, with
+  // whether the round failed. What it starts on the compile (a drawing on
+  // another thread, beside the writing) may read it until the function it
+  // returns has been called: the round calls that before dopo_giro, and
+  // before the compile ends on any path.
+  std::function<std::function<void()>(const compilazione_autore& c, bool fallito)> dopo_compilazione;
 };
 
 // What one round did.
