@@ -242,6 +242,9 @@
     (j.encodings || []).forEach((e, i) => { ordine[e.file] = i; });
     if (j.message) voci.push({ genere: 'error', file: j.file, line: j.line, column: j.column, message: j.message,
       notes: j.notes || [], posizione: j.numero_errore ? j.posizione_errore : null, codice: j.numero_errore });
+    // The errors after the first, and what the texts lose.
+    for (const e of j.errors || []) voci.push({ genere: 'error', file: e.file, line: e.line, column: e.column,
+      message: e.message, notes: e.notes || [], posizione: e.posizione_errore, codice: e.numero_errore || e.code });
     for (const w of j.warnings || []) voci.push({ genere: 'warning', file: w.file, line: w.line, column: w.column,
       message: w.message, notes: w.notes || [], posizione: null });
     const chiave = (v) => [v.file in ordine ? ordine[v.file] : 9, v.line || 0, v.column || 0];
@@ -280,8 +283,10 @@
       }
       const cosa = document.createElement('div');
       cosa.className = 'what';
-      cosa.textContent = (v.genere === 'error' ? 'error ' + v.codice +
-        (v.posizione ? ' at ' + v.posizione + ' m' : '') + ': ' : 'warning: ') + v.message;
+      // An error of the builder has its number; one of what the texts lose, its code.
+      const errore = typeof v.codice === 'number'
+        ? 'error ' + v.codice + (v.posizione ? ' at ' + v.posizione + ' m' : '') + ': ' : 'error: ';
+      cosa.textContent = (v.genere === 'error' ? errore : 'warning: ') + v.message;
       li.append(luogo, cosa);
       for (const n of v.notes) {
         const d = document.createElement('div');
