@@ -12,9 +12,12 @@
 inline constexpr const char* coda_file_linea = "_linea.dat";
 inline constexpr const char* estensione_sim = ".sim";
 inline constexpr const char* estensione_dat = ".dat";
-inline std::string nome_testo_linea(const modello& m) { return m.nome_scenario + "_linea.txt"; }
+// How the names of the source texts end: NAME_linea.txt, NAME_CODE-.txt.
+inline constexpr const char* coda_testo_linea = "_linea.txt";
+inline constexpr const char* coda_testo_treno = "-.txt";
+inline std::string nome_testo_linea(const modello& m) { return m.nome_scenario + coda_testo_linea; }
 inline std::string nome_testo_treno(const modello& m) {
-  return m.nome_scenario + "_" + m.codice_treno + "-.txt";
+  return m.nome_scenario + "_" + m.codice_treno + coda_testo_treno;
 }
 inline std::string nome_note(const modello& m) {
   return m.nome_scenario + "_" + m.codice_treno + "_" + "note.txt";

@@ -6,11 +6,12 @@
 #include <string_view>
 
 #include "text/codifica.h"
+#include "model/nomi_file.h"
 
 namespace {
 
-constexpr std::string_view coda_linea = "_linea.txt";
-constexpr std::string_view coda_treno = "-.txt";
+constexpr std::string_view coda_linea = coda_testo_linea;
+constexpr std::string_view coda_treno = coda_testo_treno;
 
 // The longest name one of the output files gets, with the suffix of the
 // temporary file it is first written to, must fit the file system.
@@ -140,7 +141,7 @@ fallimento deriva_nomi(const std::string& percorso_linea, const std::string& per
   // names files) would make them one file, the second written over the first.
   if (minuscolo_cp1252(n.codice_treno) == "linea") {
     return "the train code " + tra_virgolette(codice_treno) + " would give the train's cell file the name of the "
-           "line profile, " + tra_virgolette(nome + "_linea.dat") + ", and one would be written over the other; "
+           "line profile, " + tra_virgolette(nome + coda_file_linea) + ", and one would be written over the other; "
            "choose another train code (rename the train text, or give --train-code CODE)";
   }
   if (nome.size() + codice_treno.size() + aggiunte_massime > nome_file_massimo) {

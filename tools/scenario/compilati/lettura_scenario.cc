@@ -9,6 +9,7 @@
 #include "scenario/base/percorsi.h"
 #include "scenario/base/sistema_file.h"
 #include "text/codifica.h"
+#include "model/nomi_file.h"
 
 namespace fs = std::filesystem;
 
@@ -93,7 +94,7 @@ fallimento leggi_scenario(const std::vector<std::string>& ingressi, const std::o
   esito.dat = celle[0];
   if (std::string e = leggi(esito.dat, decodifica_celle, esito.dati.celle); !e.empty()) return e;
 
-  const std::string nome_linea = cp1252_a_utf8(esito.dati.punti[punto_scenario].testo) + "_linea.dat";
+  const std::string nome_linea = cp1252_a_utf8(esito.dati.punti[punto_scenario].testo) + coda_file_linea;
   const std::vector<std::string>& linea = per_genere[genere_file::profilo];
   for (const std::string& f : linea) {
     if (stesso_nome(nome_di(f), nome_linea)) esito.linea = f;

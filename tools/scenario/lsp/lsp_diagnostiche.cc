@@ -3,6 +3,7 @@
 #include "scenario/compilazione/avvisi_danni.h"
 #include "scenario/base/parole_autore.h"
 #include "text/codifica.h"
+#include "model/nomi_file.h"
 
 namespace {
 
@@ -116,9 +117,9 @@ std::unique_ptr<compilazione_lsp> compila_coppia(const coppia_testi& coppia, con
     const documento_aperto* d = aperto_al_percorso(aperti, coppia.treno);
     cl->treno.utf8 = d ? d->testo : std::string();
     std::string nome = nome_del_percorso(coppia.treno);
-    nome = nome.substr(0, nome.size() - 5);
+    nome = nome.substr(0, nome.size() - std::string_view(coda_testo_treno).size());
     const size_t sotto = nome.rfind('_');
-    const std::string linea = sotto == std::string::npos ? std::string("NAME_linea.txt") : nome.substr(0, sotto) + "_linea.txt";
+    const std::string linea = (sotto == std::string::npos ? std::string("NAME") : nome.substr(0, sotto)) + coda_testo_linea;
     cl->diagnostiche.push_back(nuova(coppia.treno, {{0, 0}, posizione_del_carattere(cl->treno.utf8, 1, 1 << 30, u)}, 3,
                                      "line_text_missing",
                                      "this train text is compiled with its line text " + linea +

@@ -8,6 +8,7 @@
 
 #include "scenario/base/percorsi.h"
 #include "scenario/base/sistema_file.h"
+#include "model/nomi_file.h"
 
 namespace fs = std::filesystem;
 
@@ -51,13 +52,6 @@ std::string nome_del_percorso(const std::string& percorso) {
   const size_t b = fine_cartella(percorso);
   return b == std::string::npos ? percorso : percorso.substr(b + 1);
 }
-
-namespace {
-
-const char* const coda_linea = "_linea.txt";
-const char* const coda_treno = "-.txt";
-
-}  // namespace
 
 std::optional<std::string> percorso_dell_uri(const std::string& uri) {
   const std::string schema = "file://";
@@ -103,8 +97,8 @@ std::string uri_del_percorso(const std::string& percorso) {
 
 genere_testo genere_del_file(const std::string& percorso) {
   const std::string n = nome_del_percorso(percorso);
-  if (finisce_con(n, coda_linea) && n.size() > std::string(coda_linea).size()) return genere_testo::linea;
-  if (finisce_con(n, coda_treno)) return genere_testo::treno;
+  if (finisce_con(n, coda_testo_linea) && n.size() > std::string(coda_testo_linea).size()) return genere_testo::linea;
+  if (finisce_con(n, coda_testo_treno)) return genere_testo::treno;
   return genere_testo::nessuno;
 }
 
@@ -130,10 +124,10 @@ coppia_testi coppia_del_file(const std::string& percorso, const documenti_aperti
       return c;
     case genere_testo::treno: {
       c.treno = percorso;
-      const std::string radice = n.substr(0, n.size() - std::string(coda_treno).size());
+      const std::string radice = n.substr(0, n.size() - std::string(coda_testo_treno).size());
       const size_t u = radice.rfind('_');
       if (u == std::string::npos || u == 0) return c;
-      const std::string linea = dir + radice.substr(0, u) + coda_linea;
+      const std::string linea = dir + radice.substr(0, u) + coda_testo_linea;
       std::error_code ec;
       if (const documento_aperto* d = aperto_al_percorso(aperti, linea)) {
         c.linea = d->percorso;
@@ -144,11 +138,11 @@ coppia_testi coppia_del_file(const std::string& percorso, const documenti_aperti
     }
     case genere_testo::linea: {
       c.linea = percorso;
-      const std::string prefisso = n.substr(0, n.size() - std::string(coda_linea).size()) + "_";
+      const std::string prefisso = n.substr(0, n.size() - std::string(coda_testo_linea).size()) + "_";
       std::vector<std::string> candidati;
       auto candidato = [&](const std::string& nome_file) {
-        if (nome_file.size() > prefisso.size() + std::string(coda_treno).size() &&
-            stessi_nomi_file(nome_file.substr(0, prefisso.size()), prefisso) && finisce_con(nome_file, coda_treno) &&
+        if (nome_file.size() > prefisso.size() + std::string(coda_testo_treno).size() &&
+            stessi_nomi_file(nome_file.substr(0, prefisso.size()), prefisso) && finisce_con(nome_file, coda_testo_treno) &&
             genere_del_file(nome_file) == genere_testo::treno &&
             // NAME_CODE-.txt splits at its last underscore: CODE has none.
             nome_file.substr(prefisso.size()).find('_') == std::string::npos) {
