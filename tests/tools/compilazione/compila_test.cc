@@ -373,6 +373,7 @@ TEST(Compila, MessagesStatusAndFiles) {
        "{T}:19:1: error 8 at 1025 m: a station position is not a multiple of 50\n"
        "[stazione], 1025\n"
        "^\n"
+       "note: write 1000 or 1050, the nearest multiples of 50\n"
        "note: \"[stazione]\" holds the keyword \"stazione\", so it was read as a stazione record, taking its "
        "values from the fields after it\n"
        "{T}:19:13: note: the position of stazione was read here\n"},

@@ -42,9 +42,11 @@ TEST(ErroriSuccessivi, ThreeIndependentErrorsInOneTextAreAllReported) {
       "{T}:22:14: error 8 at 7810 m: a station position is not a multiple of 50\n"
       "stazione,    7810, 24,  200,  0, 0, 0,  0,0,0,  3,1,1,   30,  12,49, 0, Pradella / Pradl\n"
       "             ^\n"
+      "note: write 7800 or 7850, the nearest multiples of 50\n"
       "{T}:27:13: error 8 at 31320 m: a station position is not a multiple of 50\n"
       "stazione,   31320, 12,  700,  0, 0, 0,  1,1,0,  4,1,1,   30,  13,10, 0, Pianoldo / Planold\n"
       "            ^\n"
+      "note: write 31300 or 31350, the nearest multiples of 50\n"
       "note: found with the record of the error before it set aside\n";
   const std::string err = prova::sostituisci(u.err, d.treno, "{T}");
   EXPECT_NE(err.find(atteso), std::string::npos) << err;

@@ -335,6 +335,15 @@ messaggio_errore messaggio_dell_errore(const modello& m, const diagnostica& d, c
     case 26:
       if (e.luogo.riga > 0) e.note.push_back(nota({}, "the general section ends here without one"));
       break;
+    case 8:
+      if (e.con_posizione) {
+        // The two multiples of 50 either side of the position written.
+        const int64_t p = e.posizione;
+        const int64_t sotto = p >= 0 ? p / 50 * 50 : -((-p + 49) / 50 * 50);
+        e.note.push_back(nota({}, "write " + std::to_string(sotto) + " or " + std::to_string(sotto + 50) +
+                                      ", the nearest multiples of 50"));
+      }
+      break;
     default:
       break;
   }
