@@ -253,7 +253,10 @@ TEST(Compila, MessagesStatusAndFiles) {
        {{"[generale]", "[general]"}},
        {},
        3,
-       "{L}: error 102: the line text ends before a field holding \"[generale]\"\n"},
+       "{L}:1:1: error 102: the line text ends before a field holding \"[generale]\"\n"
+       "[general]\n"
+       "^\n"
+       "note: did you mean \"[generale]\"?\n"},
       {"a kilometre progressive off the 50 m step",
        {{"150300", "150310"}},
        {},

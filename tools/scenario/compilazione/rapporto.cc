@@ -326,9 +326,28 @@ messaggio_errore messaggio_dell_errore(const modello& m, const diagnostica& d, c
 
   switch (e.codice) {
     case 101:
-    case 102:
       e.luogo = luogo_messaggio{linea.percorso, 0, 0, {}};
       break;
+    case 102: {
+      // The header nearest to "[generale]", or else the text's first field.
+      e.luogo = luogo_messaggio{linea.percorso, 0, 0, {}};
+      const record_letto* primo = nullptr;
+      const record_letto* simile = nullptr;
+      for (const record_letto& r : d.record) {
+        if (r.chiave.luogo.testo != testo_linea || r.chiave.testo.empty()) continue;
+        if (!primo) primo = &r;
+        const std::string c = minuscolo_cp1252(r.chiave.testo);
+        if (!simile && c.size() >= 8 && distanza_modifiche(c, "[generale]") <= 2) simile = &r;
+      }
+      if (simile) {
+        e.luogo = x.luogo(simile->chiave.luogo);
+        e.note.push_back(nota({}, "did you mean \"[generale]\"?"));
+      } else if (primo) {
+        e.luogo = x.luogo(primo->chiave.luogo);
+        e.note.push_back(nota({}, "nothing before a \"[generale]\" field is read; start the text with \"[generale]\""));
+      }
+      break;
+    }
     case 2:
       if (e.luogo.riga > 0) e.note.push_back(nota({}, "kilometre progressives are checked once both texts are read"));
       break;
