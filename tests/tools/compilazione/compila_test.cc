@@ -249,6 +249,14 @@ TEST(Compila, MessagesStatusAndFiles) {
        "[curve]\n"
        "^\n"
        "note: the general section ends here without one\n"},
+      {"two stations too close: the one before is named at its record",
+       {},
+       {{"stazione,   11000,", "stazione,    8100,"}},
+       1,
+       "{T}:23:14: error 22 at 8100 m: a station begins less than 350 m after the end of the station before it\n"
+       "stazione,    8100, 12,  700,  0, 0, 0,  1,1,0,  4,1,1,   30,  12,52, 0, Sorvino / Sorwein\n"
+       "             ^\n"
+       "{T}:22:1: note: the station before it, \"Pradella / Pradl\", stands here; move one of the two\n"},
       {"no general section",
        {{"[generale]", "[general]"}},
        {},

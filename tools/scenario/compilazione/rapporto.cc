@@ -354,6 +354,18 @@ messaggio_errore messaggio_dell_errore(const modello& m, const diagnostica& d, c
     case 26:
       if (e.luogo.riga > 0) e.note.push_back(nota({}, "the general section ends here without one"));
       break;
+    case 22:
+      // The station before it, at its own record.
+      for (int32_t k = c.campo.record - 1; k >= 0; --k) {
+        const record_letto* s = x.record(k);
+        if (!s || s->chiave.luogo.testo != testo_treno || !letto_come(*s, "stazione") || s->generi.size() != 1) continue;
+        const std::string nome = s->valori.empty() ? std::string() : s->valori.back().testo;
+        e.note.push_back(nota(x.luogo(s->chiave.luogo), "the station before it" +
+                                                            (nome.empty() ? std::string() : ", " + tra_virgolette(nome)) +
+                                                            ", stands here; move one of the two"));
+        break;
+      }
+      break;
     case 8:
       if (e.con_posizione) {
         // The two multiples of 50 either side of the position written.
