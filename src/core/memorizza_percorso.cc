@@ -5,6 +5,7 @@
 #include "core/memorizza_dati.h"
 #include "core/passata_finale.h"
 #include "model/errori.h"
+#include "model/nomi_file.h"
 
 namespace {
 
@@ -42,6 +43,13 @@ esito_compilazione memorizza_percorso(modello& m, archivio& a, int32_t j) {
   esito_compilazione esito = compila_percorso(m, a, j);
   if (esito.errore == 0) esito.file_scritti = scrivi_file_binari(m, a);
   return esito;
+}
+
+archivio_memoria archivio_dei_testi(const modello& m, std::string linea, std::string treno) {
+  archivio_memoria a;
+  a.file[nome_testo_linea(m)] = std::move(linea);
+  a.file[nome_testo_treno(m)] = std::move(treno);
+  return a;
 }
 
 esito_compilazione compila_percorso(modello& m, archivio& a, int32_t j) {

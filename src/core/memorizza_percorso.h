@@ -51,6 +51,10 @@ esito_compilazione memorizza_percorso(modello& m, archivio& a, int32_t j);
 // written.
 esito_compilazione compila_percorso(modello& m, archivio& a, int32_t j);
 
+// The two source texts of the scenario `m` names, in memory under the names
+// the compile reads them by.
+archivio_memoria archivio_dei_testi(const modello& m, std::string linea, std::string treno);
+
 // The driver after the compile of the texts: without a grid, no pass and no
 // files, `errore` holds the code recorded (26 when none was); with a grid, the
 // finishing pass, the marks and codes (a taken slot gives 1250 or 1251 and no

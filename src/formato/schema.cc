@@ -22,36 +22,38 @@ slot_schema testo(const char* nome, const char* significato) {
   return {nome, L::testo, "", significato, R::come_letto, 0, 0};
 }
 
-// Each value's name in an author's words, by kind, in the order of its values.
+// By kind: the section its records stand in, and each value's name in an
+// author's words, in the order of its values.
 struct valori_del_genere {
   const char* genere;
+  const char* sezione;
   std::vector<const char*> nomi;
 };
 
-const std::vector<valori_del_genere>& nomi_autore() {
+const std::vector<valori_del_genere>& sezioni_e_nomi() {
   static const std::vector<valori_del_genere> tabella = {
-      {"lunghezza percorso", {"the line length"}},
-      {"progressiva chilometrica", {"the position", "the kilometre figure", "the kind"}},
-      {"sfondo", {"the background"}},
-      {"ripetizione segnali", {"the start", "the end"}},
-      {"pendenza", {"the position", "the gradient"}},
-      {"curva", {"the start", "the length"}},
-      {"montagna", {"the start", "the end", "the kind"}},
-      {"indicatori_vmax",
+      {"lunghezza percorso", "[generale]", {"the line length"}},
+      {"progressiva chilometrica", "[generale]", {"the position", "the kilometre figure", "the kind"}},
+      {"sfondo", "[generale]", {"the background"}},
+      {"ripetizione segnali", "[generale]", {"the start", "the end"}},
+      {"pendenza", "[pendenze]", {"the position", "the gradient"}},
+      {"curva", "[curve]", {"the start", "the length"}},
+      {"montagna", "[montagne]", {"the start", "the end", "the kind"}},
+      {"indicatori_vmax", "[cartelli]",
        {"the position", "figure a of side s", "figure b of side s", "figure c of side s", "the stripes of side s",
         "figure a of side d", "figure b of side d", "figure c of side d", "the stripes of side d"}},
-      {"cartello_indicatore", {"the position", "the sign text"}},
-      {"massa frenata", {"the braked mass"}},
-      {"vetture", {"the number of cars"}},
-      {"velocita", {"the position", "the speed"}},
-      {"aderenza", {"the position", "the adhesion"}},
-      {"orologio", {"the hours", "the minutes", "the seconds"}},
-      {"sabbia", {"the sand"}},
-      {"segnale",
+      {"cartello_indicatore", "[indicazioni]", {"the position", "the sign text"}},
+      {"massa frenata", "[generale]", {"the braked mass"}},
+      {"vetture", "[generale]", {"the number of cars"}},
+      {"velocita", "[vel_limite]", {"the position", "the speed"}},
+      {"aderenza", "[aderenze]", {"the position", "the adhesion"}},
+      {"orologio", "[generale]", {"the hours", "the minutes", "the seconds"}},
+      {"sabbia", "[generale]", {"the sand"}},
+      {"segnale", "[segnali]",
        {"the position", "sx", "s1", "s2", "s3", "rapp", "dx", "d1", "d2", "d3", "the hold time"}},
-      {"rallentamento", {"the position", "the speed", "the length", "f_tt", "f_ta", "d_v"}},
-      {"abbattimento", {"the position", "the value"}},
-      {"stazione",
+      {"rallentamento", "[rallentamenti]", {"the position", "the speed", "the length", "f_tt", "f_ta", "d_v"}},
+      {"abbattimento", "[abbattimenti]", {"the position", "the value"}},
+      {"stazione", "[stazioni]",
        {"the position", "the kind", "the length", "option 1", "option 4", "option 3", "integer 1", "integer 2",
         "option 2", "integer 3", "integer 4", "integer 5", "the stop time", "the hours", "the minutes",
         "the seconds", "the name"}},
@@ -177,15 +179,29 @@ std::vector<record_schema> costruisci() {
 const std::vector<record_schema>& schema_dei_record() {
   static const std::vector<record_schema> s = [] {
     std::vector<record_schema> r = costruisci();
-    for (const valori_del_genere& v : nomi_autore()) {
+    for (const valori_del_genere& v : sezioni_e_nomi()) {
       for (record_schema& k : r) {
         if (std::string_view(k.genere) != v.genere) continue;
+        k.sezione = v.sezione;
         for (size_t i = 0; i < k.valori.size() && i < v.nomi.size(); ++i) k.valori[i].nome_autore = v.nomi[i];
       }
     }
     return r;
   }();
   return s;
+}
+
+bool posto_sulla_linea(const slot_schema& s) {
+  if (std::string_view(s.unita) != "m") return false;
+  // By name: a slowdown's length is placed by the same rule as a position,
+  // and is no place.
+  const std::string_view n = s.nome;
+  return n == "posizione" || n == "x" || n == "inizio" || n == "fine";
+}
+
+const char* sezione_del_genere(std::string_view genere) {
+  const record_schema* k = schema_del_genere(genere);
+  return k ? k->sezione : "";
 }
 
 const record_schema* schema_del_genere(std::string_view genere) {

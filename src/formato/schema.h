@@ -61,6 +61,9 @@ struct record_schema {
   testo_sorgente testo;   // the text it belongs to
   const char* chiave;     // how its keyword field is recognised, in words
   std::vector<slot_schema> valori;
+  // The section header its records stand under, as the texts write it:
+  // "[generale]" for the general keys, which the body does not read.
+  const char* sezione = "";
 };
 
 // Every record kind of both texts, the line text's first, each text's in
@@ -70,9 +73,16 @@ const std::vector<record_schema>& schema_dei_record();
 // The kind named `genere`, or nullptr.
 const record_schema* schema_del_genere(std::string_view genere);
 
+// The section header of kind `genere` ("[curve]"), or an empty text.
+const char* sezione_del_genere(std::string_view genere);
+
 // The place (from 0) of the value `nome` among the values of kind `genere`;
 // -1 when there is none.
 int32_t indice_del_valore(std::string_view genere, std::string_view nome);
+
+// The slot is a place on the line in metres (a position, a start, an end),
+// not a length or a figure.
+bool posto_sulla_linea(const slot_schema& s);
 
 // v is within the slot's range kept as written.
 bool nel_campo(const slot_schema& s, int64_t v);

@@ -1,5 +1,7 @@
 #include "text/lettore_campi.h"
 
+#include <algorithm>
+
 #include "model/errore_esecuzione.h"
 
 namespace {
@@ -121,6 +123,18 @@ int16_t lettore_campi::leggi_intero() {
 
 uint8_t lettore_campi::leggi_byte() {
   return static_cast<uint8_t>(leggi_in(0, 255, "number does not fit a byte (0 to 255)"));
+}
+
+size_t offset_del_luogo(std::string_view testo, luogo_testo l) {
+  size_t p = 0;
+  for (int32_t r = 1; r < l.riga && p < testo.size(); ++r) {
+    while (p < testo.size() && !fine_riga(testo[p])) ++p;
+    if (p < testo.size() && testo[p] == '\r' && p + 1 < testo.size() && testo[p + 1] == '\n') ++p;
+    if (p < testo.size()) ++p;
+  }
+  size_t fine = p;
+  while (fine < testo.size() && !fine_riga(testo[fine])) ++fine;
+  return std::min(fine, p + static_cast<size_t>(l.colonna > 1 ? l.colonna - 1 : 0));
 }
 
 std::vector<std::string> righe_del_testo(std::string_view testo) {

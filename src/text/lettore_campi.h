@@ -69,4 +69,9 @@ class lettore_campi {
 // The lines of a text, each without its line end, as the reader counts them.
 std::vector<std::string> righe_del_testo(std::string_view testo);
 
+// The byte offset of a place (line and column from 1) as the reader counts
+// them; the end of its line when the column lies past it, and the text's
+// size when the line does.
+size_t offset_del_luogo(std::string_view testo, luogo_testo l);
+
 #endif

@@ -176,6 +176,8 @@ TEST(Schema, EveryKindAndRange) {
   EXPECT_EQ(indice_del_valore("stazione", "sosta"), 12);
   EXPECT_EQ(indice_del_valore("segnale", "tempo"), 10);
   for (const record_schema& r : schema_dei_record()) {
+    // Every kind stands under a section header of its text.
+    EXPECT_EQ(r.sezione[0], '[') << r.genere;
     for (const slot_schema& s : r.valori) {
       SCOPED_TRACE(std::string(r.genere) + " " + s.nome);
       EXPECT_LE(s.minimo, s.massimo);
@@ -188,6 +190,10 @@ TEST(Schema, EveryKindAndRange) {
     }
   }
   EXPECT_STREQ(schema_del_genere("stazione")->valori[12].nome_autore, "the stop time");
+  EXPECT_STREQ(sezione_del_genere("indicatori_vmax"), "[cartelli]");
+  EXPECT_STREQ(sezione_del_genere("velocita"), "[vel_limite]");
+  EXPECT_TRUE(posto_sulla_linea(schema_del_genere("rallentamento")->valori[0]));
+  EXPECT_FALSE(posto_sulla_linea(schema_del_genere("rallentamento")->valori[2]));  // its length
   EXPECT_EQ(campo_in_parole(schema_del_genere("velocita")->valori[1]), "multiples of 5 from 0 to 1275");
   EXPECT_EQ(campo_in_parole(schema_del_genere("segnale")->valori[10]),
             "0, or 101 to 255 on a signal of sx 2; any other keeps only 0");

@@ -14,6 +14,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The built-in train over `linea`, compiled from texts in `dir`.
+compilazione_autore compilata(const prova::cartella_temporanea& dir, const std::string& linea) {
+  compilazione_autore c;
+  richiesta_compilazione r;
+  r.percorso_linea = dir.scrivi("Morsalo_Torvia_linea.txt", linea);
+  r.percorso_treno = dir.scrivi("Morsalo_Torvia_R20417-.txt", prova::testo_treno_incorporato());
+  EXPECT_FALSE(prepara_compilazione(r, c));
+  EXPECT_EQ(esegui_compilazione(c, 1), std::nullopt);
+  return c;
+}
+
 // The page's side of a patch: the elements it names put in place of the
 // old ones, the root's size taken.
 std::string applica(const std::string& vecchia, const std::string& toppa) {
@@ -86,15 +97,7 @@ TEST(PreviewPatch, CutsTheDrawingAtItsRootAndSendsOnlyWhatChanged) {
 // the line, gets the whole drawing.
 TEST(PreviewPatch, ASaveSendsThePageWhatChangedOfThePartItShows) {
   prova::cartella_temporanea dir;
-  auto compila = [&](const std::string& linea) {
-    compilazione_autore c;
-    richiesta_compilazione r;
-    r.percorso_linea = dir.scrivi("Morsalo_Torvia_linea.txt", linea);
-    r.percorso_treno = dir.scrivi("Morsalo_Torvia_R20417-.txt", prova::testo_treno_incorporato());
-    EXPECT_FALSE(prepara_compilazione(r, c));
-    EXPECT_EQ(esegui_compilazione(c, 1), std::nullopt);
-    return c;
-  };
+  auto compila = [&](const std::string& linea) { return compilata(dir, linea); };
   stato_anteprima s({});
   esito_giro e;
   e.compilato = true;
@@ -132,15 +135,7 @@ TEST(PreviewPatch, ASaveSendsThePageWhatChangedOfThePartItShows) {
 // for a failed compile while the last good map stays.
 TEST(PreviewPatch, TheMapDrawnAheadIsTheOneThePageWouldGet) {
   prova::cartella_temporanea dir;
-  auto compila = [&](const std::string& linea) {
-    compilazione_autore c;
-    richiesta_compilazione r;
-    r.percorso_linea = dir.scrivi("Morsalo_Torvia_linea.txt", linea);
-    r.percorso_treno = dir.scrivi("Morsalo_Torvia_R20417-.txt", prova::testo_treno_incorporato());
-    EXPECT_FALSE(prepara_compilazione(r, c));
-    EXPECT_EQ(esegui_compilazione(c, 1), std::nullopt);
-    return c;
-  };
+  auto compila = [&](const std::string& linea) { return compilata(dir, linea); };
   const std::string cambiato =
       prova::modificato(prova::testo_linea_incorporato(), {{"pendenza,  46300,   -3", "pendenza,  46300,   12"}});
   esito_giro e;

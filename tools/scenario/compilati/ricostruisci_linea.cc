@@ -11,6 +11,7 @@
 #include "scenario/compilati/decodifica.h"
 #include "scenario/base/formato.h"
 #include "formato/codifiche.h"
+#include "formato/schema.h"
 #include "scenario/compilati/ricostruzione.h"
 #include "model/errore_esecuzione.h"
 
@@ -185,17 +186,17 @@ testo_ricostruito testo_linea_di(const scenario_binario& s, std::vector<std::str
       rec(co.posizione == 9 ? "ripetizione segnali 9 codici" : "ripetizione segnali 4 codici", {co.inizio, co.fine}));
   t.sezioni.push_back(std::move(generale));
 
-  sezione_testo curve{"[curve]", "-- start  length (m)", {}};
+  sezione_testo curve{sezione_del_genere("curva"), "-- start  length (m)", {}};
   if (s.profilo) curve.record = curve_di(*s.profilo, s.profilo->limite - 2, 50 * (static_cast<int64_t>(c.size()) - 1) - 100, dubbi);
   t.sezioni.push_back(std::move(curve));
 
-  sezione_testo pendenze{"[pendenze]", "-- from (m)  per mille", {}};
+  sezione_testo pendenze{sezione_del_genere("pendenza"), "-- from (m)  per mille", {}};
   pendenze.record = record_profilo(c, &cella::pendenza, "pendenza", [](uint8_t b) -> int64_t { return decodifica_pendenza(b); });
   t.sezioni.push_back(std::move(pendenze));
 
-  t.sezioni.push_back({"[montagne]", "-- start  end (m)  kind (+10 lit)", montagne_di(c, dubbi)});
+  t.sezioni.push_back({sezione_del_genere("montagna"), "-- start  end (m)  kind (+10 lit)", montagne_di(c, dubbi)});
 
-  sezione_testo indicatori{"[cartelli]", "-- position  figures and stripes of side s  then of side d", {}};
+  sezione_testo indicatori{sezione_del_genere("indicatori_vmax"), "-- position  figures and stripes of side s  then of side d", {}};
   for (size_t k = 0; k < c.size(); ++k) {
     cella q = c[k];
     // A stop written over an indicator board keeps all of it but its kind
@@ -215,7 +216,7 @@ testo_ricostruito testo_linea_di(const scenario_binario& s, std::vector<std::str
   t.sezioni.push_back(std::move(indicatori));
 
   // Sign texts fill the point table downward from record 80, in text order.
-  sezione_testo cartelli{"[indicazioni]", "-- position  text", {}};
+  sezione_testo cartelli{sezione_del_genere("cartello_indicatore"), "-- position  text", {}};
   const ruoli_punti ruoli = ruoli_di(p);
   // A sign that no cell shows stood where a stop was written over it: any
   // stop cell that no other object was under.

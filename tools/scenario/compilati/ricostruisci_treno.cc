@@ -12,6 +12,7 @@
 #include "scenario/compilati/decodifica.h"
 #include "scenario/base/formato.h"
 #include "formato/codifiche.h"
+#include "formato/schema.h"
 #include "scenario/compilati/ricostruzione.h"
 
 namespace {
@@ -306,21 +307,21 @@ testo_ricostruito testo_treno_di(const scenario_binario& s, const scelte_ricostr
   generale.record.push_back(rec("orologio", {co.intero_3, co.intero_4, co.intero_5}));
   t.sezioni.push_back(std::move(generale));
 
-  t.sezioni.push_back({"[aderenze]", "-- from (m)  adhesion",
+  t.sezioni.push_back({sezione_del_genere("aderenza"), "-- from (m)  adhesion",
                        record_profilo(c, &cella::aderenza, "aderenza", [](uint8_t b) -> int64_t { return decodifica_aderenza(b); })});
-  t.sezioni.push_back({"[vel_limite]", "-- from (m)  km/h",
+  t.sezioni.push_back({sezione_del_genere("velocita"), "-- from (m)  km/h",
                        record_profilo(c, &cella::velocita, "velocita", [](uint8_t b) -> int64_t { return decodifica_velocita(b); })});
 
-  sezione_testo stazioni{"[stazioni]", "-- position  kind  length  options  times  name", {}};
+  sezione_testo stazioni{sezione_del_genere("stazione"), "-- position  kind  length  options  times  name", {}};
   const ruoli_punti ruoli = ruoli_di(p);
   for (int i = 1; i <= ruoli.ultima_stazione; ++i) stazioni.record.push_back(stazione_di(p[static_cast<size_t>(i)]));
 
   if (!scelte.stazioni_dopo_segnali) t.sezioni.push_back(stazioni);
   t.sezioni.push_back(
       {"[rallentamenti]", "-- position  km/h  length  f_tt  f_ta  d_v", rallentamenti_di(c, dubbi)});
-  t.sezioni.push_back({"[segnali]", "-- position  sx  s1 s2 s3  rapp  dx  d1 d2 d3  hold", ordina_segnali(segnali_di(c, segni_delle_stazioni(p), scelte.segnali_sotto_fermate), c)});
+  t.sezioni.push_back({sezione_del_genere("segnale"), "-- position  sx  s1 s2 s3  rapp  dx  d1 d2 d3  hold", ordina_segnali(segnali_di(c, segni_delle_stazioni(p), scelte.segnali_sotto_fermate), c)});
   if (!scelte.abbattimenti.empty()) {
-    sezione_testo abb{"[abbattimenti]", "-- position  value", {}};
+    sezione_testo abb{sezione_del_genere("abbattimento"), "-- position  value", {}};
     for (const auto& [k, q] : scelte.abbattimenti) {
       // A marker of kind 13 holds no value: the text gives 0.
       const int64_t valore = q.tipo != abbattimento ? 0 : abbattimento_scritto(q.valore);

@@ -7,7 +7,6 @@
 
 #include "core/memorizza_percorso.h"
 #include "model/errore_esecuzione.h"
-#include "model/nomi_file.h"
 #include "scenario/base/formato.h"
 #include "text/archivio.h"
 #include "text/codifica.h"
@@ -160,9 +159,7 @@ compilazione_memoria compila_in_memoria(const std::string& nome_scenario, const 
   modello m;
   m.nome_scenario = nome_scenario;
   m.codice_treno = codice_treno;
-  archivio_memoria a;
-  a.file[nome_testo_linea(m)] = linea;
-  a.file[nome_testo_treno(m)] = treno;
+  archivio_memoria a = archivio_dei_testi(m, linea, treno);
   esito_compilazione e;
   try {
     e = memorizza_percorso(m, a, con_linea ? 1 : 0);

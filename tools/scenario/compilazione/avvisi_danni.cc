@@ -12,14 +12,6 @@
 
 namespace {
 
-std::string minuscolo(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return out;
-}
-
 // --- Values that change when stored -------------------------------------
 
 // The warning kind of a slot whose value does not reach the simulator as
@@ -165,7 +157,7 @@ void parole_chiave_lettere(analisi_avvisi& a, int32_t r) {
     a.avvisa(avviso_piu_record, x.chiave.luogo, x.chiave.testo, std::move(generi));
   }
   if (!letto_come(x, "curva")) return;
-  const std::string chiave = minuscolo(x.chiave.testo);
+  const std::string chiave = minuscolo_cp1252(x.chiave.testo);
   const size_t dopo = chiave.find("curva") + 5;
   // Every class digit it holds, for the message; the compile takes the first.
   std::string classi;
@@ -234,7 +226,7 @@ void trappole(analisi_avvisi& a) {
       const std::string& c = x.chiave.testo;
       if (!dentro) {
         // Fields before "[generale]" are passed over, whatever they hold.
-        dentro = minuscolo(c).find("[generale]") != std::string::npos;
+        dentro = minuscolo_cp1252(c).find("[generale]") != std::string::npos;
         generale = dentro && t == testo_linea;
         continue;
       }

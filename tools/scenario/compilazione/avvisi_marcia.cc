@@ -18,8 +18,7 @@ std::string secondi(double s);
 // "with the performance of FILE", or of the defaults for the train's coaches.
 std::string prestazioni_in_parole(const argomenti& a) {
   if (const std::string* f = argomento_di(a, "file_prestazioni")) return "with the performance of " + *f;
-  const std::string* v = argomento_di(a, "vetture");
-  const std::string n = v ? *v : "0";
+  const std::string& n = valore_di(a, "vetture");
   return "with the default performance of a regional train of " + n + " coach" + (n == "1" ? "" : "es");
 }
 
@@ -30,16 +29,16 @@ argomenti argomenti_prestazioni(const dati_treno& d) {
 
 std::string parole_orario_stretto(const argomenti& a) {
   const std::string* sosta = argomento_di(a, "sosta");
-  const std::string* ritardo = argomento_di(a, "ritardo_s");
-  return ": the train arrives at " + *argomento_di(a, "arrivo_minimo") + " at the earliest, " +
-         secondi(ritardo ? static_cast<double>(std::stoll(*ritardo)) : 0) + " after the scheduled arrival " +
-         *argomento_di(a, "arrivo_previsto") +
+  const std::string& ritardo = valore_di(a, "ritardo_s");
+  return ": the train arrives at " + valore_di(a, "arrivo_minimo") + " at the earliest, " +
+         secondi(ritardo.empty() ? 0 : static_cast<double>(std::stoll(ritardo))) + " after the scheduled arrival " +
+         valore_di(a, "arrivo_previsto") +
          (sosta ? " (the time written minus the stop of " + *sosta + " s)" : std::string()) + ", " +
          prestazioni_in_parole(a) + "; give the train more time, or a shorter stop before";
 }
 
 std::string parole_frenata(const argomenti& a) {
-  auto v = [&](const char* nome) { return *argomento_di(a, nome); };
+  auto v = [&](const char* nome) { return valore_di(a, nome); };
   return ": braking from " + v("in_forza") + " km/h, the speed in force at its advance warning (" + v("avviso_m") +
          " m), down to " + v("velocita") + " km/h needs " + v("serve_m") + " m at " + v("decelerazione") +
          " m/s², " + prestazioni_in_parole(a) + "; the warning stands 1200 m before, which allows " +

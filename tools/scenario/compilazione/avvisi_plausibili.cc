@@ -180,20 +180,12 @@ void limiti_zero(analisi_avvisi& a, const std::vector<record_limite>& limiti, co
 
 // --- A curve's side letter --------------------------------------------------
 
-std::string minuscolo(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return out;
-}
-
 // A curve keyword without an "s" turns to side d whatever follows "curva":
 // a letter there that is neither s nor d is no side.
 void lato_curva_ignoto(analisi_avvisi& a, int32_t r) {
   const record_letto& x = a.record(r);
   if (!letto_come(x, "curva") || campo_di_sezione(x.chiave.testo)) return;
-  const std::string chiave = minuscolo(x.chiave.testo);
+  const std::string chiave = minuscolo_cp1252(x.chiave.testo);
   // An "s" anywhere makes it side s; a misplaced one has its own warning.
   if (curva_lato_s(chiave)) return;
   const int classe = classe_della_curva(chiave);

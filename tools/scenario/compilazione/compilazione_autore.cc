@@ -10,7 +10,6 @@
 
 #include "core/file_binari.h"
 #include "model/errore_esecuzione.h"
-#include "model/nomi_file.h"
 #include "scenario/compilazione/avvisi_danni.h"
 #include "scenario/compilazione/avvisi_marcia.h"
 #include "scenario/compilazione/errori_successivi.h"
@@ -131,6 +130,18 @@ json json_note(const std::vector<nota_messaggio>& note) {
   return j;
 }
 
+// A warning, or an error of what the texts lose: its place, words, code,
+// notes and arguments.
+json json_avviso(const messaggio_avviso& a) {
+  json w;
+  metti_luogo(w, a.luogo);
+  w["message"] = riassunto_avviso(a);
+  w["code"] = a.genere->codice;
+  w["notes"] = json_note(a.note);
+  w["arguments"] = json_argomenti(a.valori);
+  return w;
+}
+
 json json_codifica(const testo_autore& t, const lettura_testo& l) {
   json j;
   j["file"] = t.percorso;
@@ -201,8 +212,7 @@ std::optional<rifiuto_compilazione> prepara_compilazione(const richiesta_compila
 }
 
 fallimento esegui_compilazione(compilazione_autore& c, int32_t genera_linea) {
-  c.memoria.file[nome_testo_linea(c.m)] = c.linea.byte;
-  c.memoria.file[nome_testo_treno(c.m)] = c.treno.byte;
+  c.memoria = archivio_dei_testi(c.m, c.linea.byte, c.treno.byte);
   c.m.traccia = &c.traccia;
   try {
     c.esito = compila_percorso(c.m, c.memoria, genera_linea);
@@ -261,6 +271,10 @@ size_t errori_dell_autore(const compilazione_autore& c) {
   return static_cast<size_t>(std::count_if(c.avvisi.begin(), c.avvisi.end(), errore_dell_autore));
 }
 
+size_t numero_errori(const compilazione_autore& c) {
+  return (c.errore.codice != 0 ? 1 : 0) + c.errori_dopo.size() + errori_dell_autore(c);
+}
+
 std::optional<std::string> nota_codifica(const lettura_testo& l) {
   if (l.codifica == codifica_letta::windows_1252) return std::nullopt;
   return "read as " + nome_leggibile(l.codifica) + (l.con_marca ? " (it has a byte-order mark)" : "") +
@@ -293,14 +307,9 @@ std::string risultato_json(const compilazione_autore& c, bool con_file, const st
   // tool: with the code of their kind, and no number of the builder.
   for (const messaggio_avviso& a : c.avvisi) {
     if (!errore_dell_autore(a)) continue;
-    json v;
+    json v = json_avviso(a);
     v["numero_errore"] = nullptr;
     v["posizione_errore"] = nullptr;
-    v["code"] = a.genere->codice;
-    metti_luogo(v, a.luogo);
-    v["message"] = riassunto_avviso(a);
-    v["notes"] = json_note(a.note);
-    v["arguments"] = json_argomenti(a.valori);
     j["errors"].push_back(std::move(v));
   }
   for (const messaggio_errore& e : c.errori_dopo) {
@@ -319,14 +328,7 @@ std::string risultato_json(const compilazione_autore& c, bool con_file, const st
   }
   j["warnings"] = json::array();
   for (const messaggio_avviso& a : c.avvisi) {
-    if (errore_dell_autore(a)) continue;
-    json w;
-    metti_luogo(w, a.luogo);
-    w["message"] = riassunto_avviso(a);
-    w["code"] = a.genere->codice;
-    w["notes"] = json_note(a.note);
-    w["arguments"] = json_argomenti(a.valori);
-    j["warnings"].push_back(std::move(w));
+    if (!errore_dell_autore(a)) j["warnings"].push_back(json_avviso(a));
   }
   j["encodings"] = json::array({json_codifica(c.linea, c.letta_linea), json_codifica(c.treno, c.letta_treno)});
   return testo_json(j) + "\n";

@@ -109,6 +109,10 @@ bool con_errore(const compilazione_autore& c);
 // compile, but not as the author wrote it.
 size_t errori_dell_autore(const compilazione_autore& c);
 
+// Every error: the compile's first, those found after it, and what the
+// texts lose.
+size_t numero_errori(const compilazione_autore& c);
+
 // Prints the notes on the texts' encodings, the warnings and the error, in
 // the order of the texts (the line text first), to `err`.
 void stampa_diagnostiche(const compilazione_autore& c, std::ostream& err);

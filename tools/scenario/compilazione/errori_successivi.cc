@@ -4,33 +4,10 @@
 
 #include "core/memorizza_percorso.h"
 #include "model/errore_esecuzione.h"
-#include "model/nomi_file.h"
 #include "text/archivio.h"
+#include "text/lettore_campi.h"
 
 namespace {
-
-// The byte offset of line `riga`, column `colonna` (both from 1), as the
-// reader counts them: a line ends at CR LF, LF or CR. The text's size when
-// the place lies beyond it.
-size_t offset_di(const std::string& t, int32_t riga, int32_t colonna) {
-  size_t i = 0;
-  for (int32_t r = 1; r < riga && i < t.size(); ++r) {
-    while (i < t.size() && t[i] != '\r' && t[i] != '\n') ++i;
-    if (i < t.size() && t[i] == '\r') {
-      ++i;
-      if (i < t.size() && t[i] == '\n') ++i;
-    } else if (i < t.size()) {
-      ++i;
-    }
-  }
-  const size_t fine_riga = [&] {
-    size_t j = i;
-    while (j < t.size() && t[j] != '\r' && t[j] != '\n') ++j;
-    return j;
-  }();
-  const size_t c = i + static_cast<size_t>(colonna > 1 ? colonna - 1 : 0);
-  return c < fine_riga ? c : fine_riga;
-}
 
 // Shows the texts as written: the source line of a place comes from the
 // first compile's lines, not from the copy with records set aside.
@@ -53,6 +30,11 @@ bool della_forma(int32_t codice) {
   }
 }
 
+bool stesso_errore(const messaggio_errore& a, const messaggio_errore& b) {
+  return a.codice == b.codice && a.luogo.file == b.luogo.file && a.luogo.riga == b.luogo.riga &&
+         a.luogo.colonna == b.luogo.colonna;
+}
+
 }  // namespace
 
 std::string senza_record(const std::string& byte, const record_letto& r) {
@@ -60,8 +42,9 @@ std::string senza_record(const std::string& byte, const record_letto& r) {
   if (da.riga <= 0) return byte;
   const campo_letto& ultimo = r.valori.empty() ? r.chiave : r.valori.back();
   if (ultimo.luogo.riga <= 0 || ultimo.luogo.testo != da.testo) return byte;
-  const size_t inizio = offset_di(byte, da.riga, da.colonna);
-  const size_t fine = std::min(byte.size(), offset_di(byte, ultimo.luogo.riga, ultimo.luogo.colonna) + ultimo.testo.size());
+  const size_t inizio = offset_del_luogo(byte, {da.riga, da.colonna});
+  const size_t fine =
+      std::min(byte.size(), offset_del_luogo(byte, {ultimo.luogo.riga, ultimo.luogo.colonna}) + ultimo.testo.size());
   std::string out = byte;
   for (size_t i = inizio; i < fine; ++i) {
     if (out[i] != '\r' && out[i] != '\n') out[i] = ' ';
@@ -82,8 +65,8 @@ std::vector<messaggio_errore> errori_successivi(const modello& primo, const diag
     const int32_t r = ultima->errore.campo.record;
     if (r < 0 || static_cast<size_t>(r) >= ultima->record.size()) break;
     const record_letto& x = ultima->record[static_cast<size_t>(r)];
-    testo_autore& dove = x.chiave.luogo.testo == testo_linea ? l : t;
     if (x.chiave.luogo.testo != testo_linea && x.chiave.luogo.testo != testo_treno) break;
+    testo_autore& dove = x.chiave.luogo.testo == testo_linea ? l : t;
     std::string senza = senza_record(dove.byte, x);
     if (senza == dove.byte) break;
     dove.byte = std::move(senza);
@@ -91,9 +74,7 @@ std::vector<messaggio_errore> errori_successivi(const modello& primo, const diag
     modello m;
     m.nome_scenario = primo.nome_scenario;
     m.codice_treno = primo.codice_treno;
-    archivio_memoria memoria;
-    memoria.file[nome_testo_linea(m)] = l.byte;
-    memoria.file[nome_testo_treno(m)] = t.byte;
+    archivio_memoria memoria = archivio_dei_testi(m, l.byte, t.byte);
     diagnostica nuova;
     m.traccia = &nuova;
     esito_compilazione esito;
@@ -107,11 +88,7 @@ std::vector<messaggio_errore> errori_successivi(const modello& primo, const diag
     messaggio_errore e = messaggio_dell_errore(m, nuova, esito, l, t);
     if (e.codice == 0 || della_forma(e.codice)) break;
     // Setting the record aside changed nothing the compile met.
-    const messaggio_errore& prima = trovati.empty() ? e : trovati.back();
-    if (!trovati.empty() && prima.codice == e.codice && prima.luogo.file == e.luogo.file &&
-        prima.luogo.riga == e.luogo.riga && prima.luogo.colonna == e.luogo.colonna) {
-      break;
-    }
+    if (!trovati.empty() && stesso_errore(trovati.back(), e)) break;
     righe_scritte(e.luogo, traccia, linea, treno);
     for (nota_messaggio& k : e.note) righe_scritte(k.luogo, traccia, linea, treno);
     nota_messaggio detto;

@@ -8,15 +8,6 @@
 
 namespace {
 
-const std::string nessuno;
-
-const std::string& arg(const argomenti& a, const char* nome) {
-  const std::string* v = argomento_di(a, nome);
-  return v ? *v : nessuno;
-}
-
-bool ha(const argomenti& a, const char* nome) { return argomento_di(a, nome) != nullptr; }
-
 // "a, b and c".
 std::string elenco(const std::vector<std::string>& v, const char* virgola, const char* e) {
   std::string s;
@@ -27,74 +18,74 @@ std::string elenco(const std::vector<std::string>& v, const char* virgola, const
 // --- Values that change when stored -----------------------------------------
 
 std::string parole_velocita(const argomenti& a) {
-  return ": a speed limit is stored in steps of 5 km/h, so this one is stored as " + arg(a, "memorizzato") +
+  return ": a speed limit is stored in steps of 5 km/h, so this one is stored as " + valore_di(a, "memorizzato") +
          " km/h; write a multiple of 5 from 0 to 1275";
 }
 
 std::string parole_pendenza(const argomenti& a) {
-  return ": a gradient is kept in one byte, from -100 to 155, so this one is stored as " + arg(a, "memorizzato") +
+  return ": a gradient is kept in one byte, from -100 to 155, so this one is stored as " + valore_di(a, "memorizzato") +
          "; write a gradient in that range";
 }
 
 std::string parole_aderenza(const argomenti& a) {
-  return ": an adhesion is kept in one byte, from 0 to 255, so this one is stored as " + arg(a, "memorizzato") +
+  return ": an adhesion is kept in one byte, from 0 to 255, so this one is stored as " + valore_di(a, "memorizzato") +
          "; write a value in that range";
 }
 
 std::string parole_abbattimento(const argomenti& a) {
   return ": an \"abbattimento\" value is kept in 16 bits, and one of 0 or below as no value, so this one is "
-         "stored as " + arg(a, "memorizzato") + "; write a value from 0 to 32767";
+         "stored as " + valore_di(a, "memorizzato") + "; write a value from 0 to 32767";
 }
 
 std::string parole_cifra_segnale(const argomenti& a) {
-  const std::string& nome = arg(a, "nome");
+  const std::string& nome = valore_di(a, "nome");
   const char cifra = nome.size() > 1 ? nome[1] : '?';
   const std::string coppia = std::string("s") + cifra + " x 10 + d" + cifra;
   return ": the signal digit " + nome + " is packed as " + coppia + ", one decimal digit each, and the "
-         "compiled signal holds " + arg(a, "grezzo") +
-         (ha(a, "letto") ? ", which reads back as " + nome + " " + arg(a, "letto") : ", which reads back as no digits") +
+         "compiled signal holds " + valore_di(a, "grezzo") +
+         (argomento_di(a, "letto") ? ", which reads back as " + nome + " " + valore_di(a, "letto") : ", which reads back as no digits") +
          "; write a digit from 0 to 9";
 }
 
 std::string parole_lati_segnale(const argomenti& a) {
-  return ": a signal's kinds are packed as rapp x 10 + sx x 3 + dx into " + arg(a, "grezzo") +
-         (ha(a, "rapp") ? ", which reads back as rapp " + arg(a, "rapp") + ", sx " + arg(a, "sx") + ", dx " + arg(a, "dx")
+  return ": a signal's kinds are packed as rapp x 10 + sx x 3 + dx into " + valore_di(a, "grezzo") +
+         (argomento_di(a, "rapp") ? ", which reads back as rapp " + valore_di(a, "rapp") + ", sx " + valore_di(a, "sx") + ", dx " + valore_di(a, "dx")
                         : ", which reads back as no kinds") +
          "; write sx and dx with sx x 3 + dx from 0 to 9, dx from 0 to 2, and rapp from 0 to 3275";
 }
 
 std::string parole_tempo_perso(const argomenti& a) {
-  return ": only a signal of sx 2 keeps a hold time, and this one is of sx " + arg(a, "sx") +
+  return ": only a signal of sx 2 keeps a hold time, and this one is of sx " + valore_di(a, "sx") +
          ", so its time is stored as 0; write 0, or make it a signal of sx 2";
 }
 
 std::string parole_tempo_allungato(const argomenti& a) {
-  return ": a hold time from 1 to 100 is lengthened to 101, so this one is stored as " + arg(a, "memorizzato") +
-         "; write " + arg(a, "campo_tenuto");
+  return ": a hold time from 1 to 100 is lengthened to 101, so this one is stored as " + valore_di(a, "memorizzato") +
+         "; write " + valore_di(a, "campo_tenuto");
 }
 
 std::string parole_tempo_fuori_campo(const argomenti& a) {
-  return ": a signal's hold time is kept in one byte, so this one is stored as " + arg(a, "memorizzato") +
-         "; write " + arg(a, "campo_tenuto");
+  return ": a signal's hold time is kept in one byte, so this one is stored as " + valore_di(a, "memorizzato") +
+         "; write " + valore_di(a, "campo_tenuto");
 }
 
 // The speed figures or the stripe counts of one side pair.
 std::string parole_indicatore(const argomenti& a) {
-  const bool figure = arg(a, "cosa") == "figure";
+  const bool figure = valore_di(a, "cosa") == "figure";
   std::string letti;
-  if (ha(a, "letto_s")) {
-    letti = ", which reads back as " + arg(a, "letto_s") + " and " + arg(a, "letto_d");
+  if (argomento_di(a, "letto_s")) {
+    letti = ", which reads back as " + valore_di(a, "letto_s") + " and " + valore_di(a, "letto_d");
   } else {
     letti = figure ? ", which reads back as no figures" : ", which reads back as no counts";
   }
-  return std::string(figure ? ": the speed figures " : ": the stripe counts ") + arg(a, "lato_s") +
-         " (side s) and " + arg(a, "lato_d") + " (side d) are packed into " + arg(a, "grezzo") + letti +
+  return std::string(figure ? ": the speed figures " : ": the stripe counts ") + valore_di(a, "lato_s") +
+         " (side s) and " + valore_di(a, "lato_d") + " (side d) are packed into " + valore_di(a, "grezzo") + letti +
          (figure ? "; write multiples of 5 below 500" : "; write counts from 0 to 9");
 }
 
 std::string parole_sedici_bit(const argomenti& a) {
-  return ": a slowdown's " + arg(a, "nome") + " is kept in 16 bits, so this one is stored as " +
-         arg(a, "memorizzato") + "; write a value from -32768 to 32767";
+  return ": a slowdown's " + valore_di(a, "nome") + " is kept in 16 bits, so this one is stored as " +
+         valore_di(a, "memorizzato") + "; write a value from -32768 to 32767";
 }
 
 std::string parole_tabelle(const argomenti&) {
@@ -103,26 +94,26 @@ std::string parole_tabelle(const argomenti&) {
 }
 
 std::string parole_opzione(const argomenti& a) {
-  return ": " + arg(a, "significato") + " is kept only " + arg(a, "condizione") + ", so this one is stored as " +
-         arg(a, "memorizzato") + "; write 0 here";
+  return ": " + valore_di(a, "significato") + " is kept only " + valore_di(a, "condizione") + ", so this one is stored as " +
+         valore_di(a, "memorizzato") + "; write 0 here";
 }
 
 std::string parole_montagna(const argomenti& a) {
   return ": a mountain kind above 10 is lit and kept less 10 in one byte, and a stretch that begins within "
-         "150 m of the one before it is of kind 3, so this one is stored as kind " + arg(a, "memorizzato") +
-         "; write a kind " + arg(a, "campo_tenuto");
+         "150 m of the one before it is of kind 3, so this one is stored as kind " + valore_di(a, "memorizzato") +
+         "; write a kind " + valore_di(a, "campo_tenuto");
 }
 
 std::string parole_progressiva(const argomenti& a) {
   return ": the progressives' positions tie at the top, or all are 0 with no figure above 0, so all three "
-         "are cleared and this figure is stored as " + arg(a, "memorizzato") +
+         "are cleared and this figure is stored as " + valore_di(a, "memorizzato") +
          "; give each progressive its own position";
 }
 
 // --- Keywords and fields read otherwise than they look ------------------------
 
 std::string parole_lunghezza(const argomenti& a) {
-  return " after the line length is a field of its own, and the line is " + arg(a, "lunghezza") +
+  return " after the line length is a field of its own, and the line is " + valore_di(a, "lunghezza") +
          " m long; write the length in metres, as a number alone";
 }
 
@@ -134,34 +125,34 @@ std::string parole_piu_record(const argomenti& a) {
 }
 
 std::string parole_lato_curva(const argomenti& a) {
-  const std::string& c = arg(a, "classe");
+  const std::string& c = valore_di(a, "classe");
   return " turns the curve to side s, because it holds an \"s\" elsewhere than right after \"curva\"; "
          "write \"curvas" + c + "\" for side s or \"curvad" + c + "\" for side d";
 }
 
 std::string parole_classi_curva(const argomenti& a) {
   return " holds the class digits " + elenco(argomenti_di(a, "cifra"), ", ", " and ") +
-         ", and the curve takes class " + arg(a, "classe") + ", the smallest; write one class digit";
+         ", and the curve takes class " + valore_di(a, "classe") + ", the smallest; write one class digit";
 }
 
 std::string parole_fermata_sopra(const argomenti& a) {
-  return ": the stop cell of this station (cell " + arg(a, "cella") + ") is written over " + arg(a, "oggetto") +
-         " placed by " + arg(a, "dove") + ", which the compiled files no longer hold; move the station or the "
+  return ": the stop cell of this station (cell " + valore_di(a, "cella") + ") is written over " + valore_di(a, "oggetto") +
+         " placed by " + valore_di(a, "dove") + ", which the compiled files no longer hold; move the station or the "
          "other record";
 }
 
 std::string parole_codici_sovrascritti(const argomenti& a) {
   const std::vector<std::string> celle = argomenti_di(a, "cella");
-  const std::string chi = arg(a, "chi") == "segnale" ? "this signal's warning codes" : "this station's approach marks";
-  const std::string di = arg(a, "di") == "stazione" ? "the approach marks of the station at "
+  const std::string chi = valore_di(a, "chi") == "segnale" ? "this signal's warning codes" : "this station's approach marks";
+  const std::string di = valore_di(a, "di") == "stazione" ? "the approach marks of the station at "
                                                      : "the warning codes of the signal at ";
-  return ": " + chi + " are written over " + di + arg(a, "dove") + " (cell" + (celle.size() > 1 ? "s " : " ") +
+  return ": " + chi + " are written over " + di + valore_di(a, "dove") + " (cell" + (celle.size() > 1 ? "s " : " ") +
          elenco(celle, ", ", ", ") + "), which the compiled files no longer hold; move one of the two so that "
          "their codes do not meet";
 }
 
 std::string parole_terzo_trattino(const argomenti& a) {
-  return " holds \"-\", but only " + arg(a, "limite") +
+  return " holds \"-\", but only " + valore_di(a, "limite") +
          " such fields in a row are passed over as comments, so it is read as a keyword field; put the comment "
          "on fewer lines";
 }
@@ -178,21 +169,21 @@ std::string parole_ultimo_campo(const argomenti&) {
 // --- The timetable and the line's end -------------------------------------------
 
 std::string parole_ora(const argomenti& a) {
-  const std::string& parte = arg(a, "parte");
-  const std::string& v = arg(a, "valore");
+  const std::string& parte = valore_di(a, "parte");
+  const std::string& v = valore_di(a, "valore");
   const std::string perche = parte == "minuti"    ? "minutes " + v + " are not a minute of an hour"
                              : parte == "secondi" ? "seconds " + v + " are not a second of a minute"
                                                   : "hours " + v + " are not an hour of a day";
-  const std::string che = arg(a, "che") == "orologio" ? "the clock" : "the scheduled time";
-  const std::string tenuto = ha(a, "letta") ? ", which reads as " + arg(a, "letta") : ", which is outside a day";
-  return ": " + perche + ", and " + che + " is stored as " + arg(a, "secondi") + " s" + tenuto +
+  const std::string che = valore_di(a, "che") == "orologio" ? "the clock" : "the scheduled time";
+  const std::string tenuto = argomento_di(a, "letta") ? ", which reads as " + valore_di(a, "letta") : ", which is outside a day";
+  return ": " + perche + ", and " + che + " is stored as " + valore_di(a, "secondi") + " s" + tenuto +
          "; write hours from 0 to 23, minutes and seconds from 0 to 59";
 }
 
 std::string parole_oltre_la_linea(const argomenti& a) {
-  const std::string& g = arg(a, "genere");
+  const std::string& g = valore_di(a, "genere");
   const char* cosa = g == "stazione" ? "station" : g == "segnale" ? "signal" : "slowdown";
-  return std::string(": this ") + cosa + " lies beyond the end of the line (" + arg(a, "lunghezza") +
+  return std::string(": this ") + cosa + " lies beyond the end of the line (" + valore_di(a, "lunghezza") +
          " m), in the 7000 m the cell grid runs on past it; place it within the line";
 }
 
@@ -202,8 +193,8 @@ std::string parole_sosta_senza_orario(const argomenti&) {
 }
 
 std::string parole_orario_indietro(const argomenti& a) {
-  return ": the scheduled time " + arg(a, "ora") + " is earlier than " + arg(a, "ora_prima") +
-         " at the station before it along the line (" + arg(a, "dove") + "); write times that grow along the line";
+  return ": the scheduled time " + valore_di(a, "ora") + " is earlier than " + valore_di(a, "ora_prima") +
+         " at the station before it along the line (" + valore_di(a, "dove") + "); write times that grow along the line";
 }
 
 }  // namespace

@@ -8,13 +8,6 @@
 
 namespace {
 
-const std::string nessuno;
-
-const std::string& arg(const argomenti& a, const char* nome) {
-  const std::string* v = argomento_di(a, nome);
-  return v ? *v : nessuno;
-}
-
 // A record kind as an author names one record of it.
 std::string un_record(std::string_view genere) {
   struct voce {
@@ -49,7 +42,7 @@ std::string un_record(std::string_view genere) {
 
 // "this slowdown", "this speed limit".
 std::string questo(const argomenti& a) {
-  const std::string u = un_record(arg(a, "genere"));
+  const std::string u = un_record(valore_di(a, "genere"));
   return "this" + u.substr(u.find(' '));
 }
 
@@ -61,47 +54,47 @@ std::string ordinale(const std::string& numero) {
 }
 
 std::string parole_non_sotto(const argomenti& a) {
-  const std::string& limite = arg(a, "limite");
+  const std::string& limite = valore_di(a, "limite");
   const std::string* dove = argomento_di(a, "dove");
-  return ": this slowdown's speed of " + arg(a, "velocita") + " km/h is not below the speed limit of " + limite +
-         " km/h in force where it starts (" + arg(a, "posizione") + " m" + (dove ? ", set by " + *dove : "") +
+  return ": this slowdown's speed of " + valore_di(a, "velocita") + " km/h is not below the speed limit of " + limite +
+         " km/h in force where it starts (" + valore_di(a, "posizione") + " m" + (dove ? ", set by " + *dove : "") +
          "), so it slows nothing; write a speed below " + limite + " km/h, or leave the slowdown out";
 }
 
 std::string parole_limite_zero(const argomenti& a) {
-  const std::string& come = arg(a, "come");
-  const std::string tratto = "from " + arg(a, "da") + " m to " + arg(a, "a") + " m";
+  const std::string& come = valore_di(a, "come");
+  const std::string tratto = "from " + valore_di(a, "da") + " m to " + valore_di(a, "a") + " m";
   const std::string stazioni =
-      "the first station (" + arg(a, "prima_stazione") + " m) and the last (" + arg(a, "ultima_stazione") + " m)";
+      "the first station (" + valore_di(a, "prima_stazione") + " m) and the last (" + valore_di(a, "ultima_stazione") + " m)";
   if (come == "nessuno") {
     return ": the train text gives no speed limit, so the limit is 0 km/h " + tratto + ", between " + stazioni +
-           ", and the train can never run there; write a speed limit from " + arg(a, "da") + " m on";
+           ", and the train can never run there; write a speed limit from " + valore_di(a, "da") + " m on";
   }
   if (come == "prima") {
     return ": no speed limit is in force before the first one, so the limit is 0 km/h " + tratto + ", which the "
            "train must run between " + stazioni + ", and it can never run there; write a speed limit at " +
-           arg(a, "da") + " m before this one";
+           valore_di(a, "da") + " m before this one";
   }
   return ": this speed limit of 0 km/h holds " + tratto + ", which the train must run between " + stazioni +
          ", so it can never run there; write the speed the train may run at";
 }
 
 std::string parole_oltre_400(const argomenti& a) {
-  return ": " + questo(a) + " lets the train run at " + arg(a, "velocita") +
+  return ": " + questo(a) + " lets the train run at " + valore_di(a, "velocita") +
          " km/h, more than the 400 km/h any train runs, as if a position stood in the speed's place; write the "
          "position first, then the speed in km/h";
 }
 
 std::string parole_scambiati(const argomenti& a) {
-  const std::string& p = arg(a, "posizione");
-  const std::string& v = arg(a, "velocita");
+  const std::string& p = valore_di(a, "posizione");
+  const std::string& v = valore_di(a, "velocita");
   return ": " + questo(a) + " stands at " + p + " m with a speed of " + v +
          " km/h, which reads as its speed and its position the wrong way round; write the position first, then "
          "the speed: \"" + v + ", " + p + "\"";
 }
 
 std::string parole_lato_ignoto(const argomenti& a) {
-  const std::string& c = arg(a, "classe");
+  const std::string& c = valore_di(a, "classe");
   const std::string* l = argomento_di(a, "lettera");
   return (l ? ": \"" + *l + "\" is not a side, and" : " names no side, and") +
          std::string(" a curve without an \"s\" turns to side d, so this one does; write \"curvas") + c +
@@ -112,9 +105,9 @@ std::string parole_lato_ignoto(const argomenti& a) {
 std::string valori(const std::string& quanti) { return quanti + (quanti == "1" ? " value" : " values"); }
 
 std::string parole_numero_valori(const argomenti& a) {
-  const std::string& attesi = arg(a, "attesi");
-  const std::string& scritti = arg(a, "scritti");
-  const std::string prende = ": " + un_record(arg(a, "genere")) + " takes " + valori(attesi) +
+  const std::string& attesi = valore_di(a, "attesi");
+  const std::string& scritti = valore_di(a, "scritti");
+  const std::string prende = ": " + un_record(valore_di(a, "genere")) + " takes " + valori(attesi) +
                              ", and this line has " + scritti;
   const long long in_piu = std::stoll(scritti) - std::stoll(attesi);
   if (in_piu < 0) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "formato/schema.h"
 #include "model/errori.h"
 #include "scenario/base/parole_autore.h"
 #include "text/codifica.h"
@@ -39,7 +40,7 @@ std::string parole_fuori_sezione(const argomenti& a) {
 }
 
 std::string parole_testo_tagliato(const argomenti& a) {
-  const std::string cosa = *argomento_di(a, "di") == "stazione" ? "the station's name" : "the sign's text";
+  const std::string cosa = valore_di(a, "di") == "stazione" ? "the station's name" : "the sign's text";
   return " is left out of " + cosa + ", which ends at the comma before it; write " + cosa + " without a comma";
 }
 
@@ -68,6 +69,12 @@ const std::string* argomento_di(const argomenti& a, const char* nome) {
     if (std::string_view(x.nome) == nome) return &x.valore;
   }
   return nullptr;
+}
+
+const std::string& valore_di(const argomenti& a, const char* nome) {
+  static const std::string nessuno;
+  const std::string* v = argomento_di(a, nome);
+  return v ? *v : nessuno;
 }
 
 std::vector<std::string> argomenti_di(const argomenti& a, const char* nome) {
@@ -176,6 +183,24 @@ bool decimale(std::string_view t) {
     if (i != punto && (t[i] < '0' || t[i] > '9')) return false;
   }
   return true;
+}
+
+// A text with no "[generale]": its first field, and the one within two
+// edits of "[generale]" when there is one. Nothing when it has one.
+struct senza_intestazione {
+  const record_letto* primo = nullptr;
+  const record_letto* simile = nullptr;
+};
+std::optional<senza_intestazione> manca_generale(const diagnostica& d, testo_sorgente testo) {
+  senza_intestazione r;
+  for (const record_letto& x : d.record) {
+    if (x.chiave.luogo.testo != testo || x.chiave.testo.empty()) continue;
+    const std::string c = minuscolo_cp1252(x.chiave.testo);
+    if (c.find("[generale]") != std::string::npos) return std::nullopt;
+    if (!r.primo) r.primo = &x;
+    if (!r.simile && c.size() >= 8 && distanza_modifiche(c, "[generale]") <= 2) r.simile = &x;
+  }
+  return r;
 }
 
 // Why a run-time failure happened, in the author's terms.
@@ -329,21 +354,14 @@ messaggio_errore messaggio_dell_errore(const modello& m, const diagnostica& d, c
       e.luogo = luogo_messaggio{linea.percorso, 0, 0, {}};
       break;
     case 102: {
-      // The header nearest to "[generale]", or else the text's first field.
+      // The field nearest to "[generale]", or else the text's first field.
       e.luogo = luogo_messaggio{linea.percorso, 0, 0, {}};
-      const record_letto* primo = nullptr;
-      const record_letto* simile = nullptr;
-      for (const record_letto& r : d.record) {
-        if (r.chiave.luogo.testo != testo_linea || r.chiave.testo.empty()) continue;
-        if (!primo) primo = &r;
-        const std::string c = minuscolo_cp1252(r.chiave.testo);
-        if (!simile && c.size() >= 8 && distanza_modifiche(c, "[generale]") <= 2) simile = &r;
-      }
-      if (simile) {
-        e.luogo = x.luogo(simile->chiave.luogo);
+      const std::optional<senza_intestazione> g = manca_generale(d, testo_linea);
+      if (g && g->simile) {
+        e.luogo = x.luogo(g->simile->chiave.luogo);
         e.note.push_back(nota({}, "did you mean \"[generale]\"?"));
-      } else if (primo) {
-        e.luogo = x.luogo(primo->chiave.luogo);
+      } else if (g && g->primo) {
+        e.luogo = x.luogo(g->primo->chiave.luogo);
         e.note.push_back(nota({}, "nothing before a \"[generale]\" field is read; start the text with \"[generale]\""));
       }
       break;
@@ -425,15 +443,11 @@ messaggio_errore messaggio_dell_errore(const modello& m, const diagnostica& d, c
 
 namespace {
 
-// The section header the built-in texts put a record of the body under.
-const char* intestazione_del_record(const std::string& parola) {
-  static const std::pair<const char*, const char*> sezioni[] = {
-      {"curva", "[curve]"},           {"pendenza", "[pendenze]"},          {"montagna", "[montagne]"},
-      {"indicatori_vmax", "[cartelli]"}, {"cartello_indicatore", "[indicazioni]"}, {"aderenza", "[aderenze]"},
-      {"velocita", "[vel_limite]"},   {"stazione", "[stazioni]"},          {"rallentamento", "[rallentamenti]"},
-      {"segnale", "[segnali]"}};
-  for (const auto& [p, h] : sezioni) {
-    if (parola.rfind(p, 0) == 0) return h;
+// The kind of the body whose keyword `parola` is, as it stands ("curvas6"
+// is a "curva"); nullptr for a key of the general section or none.
+const record_schema* genere_del_corpo(const std::string& parola) {
+  for (const record_schema& k : schema_dei_record()) {
+    if (parola.rfind(k.genere, 0) == 0 && std::string_view(k.sezione) != "[generale]") return &k;
   }
   return nullptr;
 }
@@ -455,22 +469,14 @@ const char* testo_tagliato(const diagnostica& d, int32_t r) {
 
 // A train text with no "[generale]": the compile reads none of it.
 std::optional<messaggio_avviso> senza_generale(const contesto& x, const diagnostica& d) {
-  const record_letto* primo = nullptr;
-  const record_letto* simile = nullptr;
-  for (const record_letto& r : d.record) {
-    if (r.chiave.luogo.testo != testo_treno) continue;
-    const std::string c = minuscolo_cp1252(r.chiave.testo);
-    if (c.find("[generale]") != std::string::npos) return std::nullopt;
-    if (!primo && !r.chiave.testo.empty()) primo = &r;
-    if (!simile && c.size() >= 8 && distanza_modifiche(c, "[generale]") <= 2) simile = &r;
-  }
-  const record_letto* dove = simile ? simile : primo;
-  if (!dove) return std::nullopt;
+  const std::optional<senza_intestazione> g = manca_generale(d, testo_treno);
+  if (!g || !g->primo) return std::nullopt;
+  const record_letto* dove = g->simile ? g->simile : g->primo;
   messaggio_avviso a;
   a.genere = &avviso_senza_generale;
   a.luogo = x.luogo(dove->chiave.luogo);
   a.campo = dove->chiave.testo;
-  if (simile) {
+  if (g->simile) {
     a.valori.push_back({"simile", "[generale]"});
     a.sostituzioni.push_back("[generale]");
   }
@@ -485,9 +491,8 @@ std::vector<messaggio_avviso> avvisi_della_compilazione(const diagnostica& d, co
   std::vector<messaggio_avviso> avvisi;
   if (std::optional<messaggio_avviso> g = senza_generale(x, d)) avvisi.push_back(std::move(*g));
   // The error of a record of the body outside its section, by text: the
-  // records after it that stand there too are named in it, not again.
-  bool fuori_sezione[3] = {false, false, false};
-  size_t indice_fuori[3] = {0, 0, 0};
+  // records after it that stand there too are counted in it, not told again.
+  std::optional<size_t> fuori_sezione[3];
   int altri_fuori[3] = {0, 0, 0};
   for (size_t i = 0; i < d.avvisi.size(); ++i) {
     const int32_t r = d.avvisi[i];
@@ -517,31 +522,29 @@ std::vector<messaggio_avviso> avvisi_della_compilazione(const diagnostica& d, co
     if (const char* di = testo_tagliato(d, r)) {
       a.genere = &avviso_testo_tagliato;
       a.valori.push_back({"di", di});
-    } else if (!simile.empty() && simile == scritto) {
-      // A keyword as it stands: no suggestion, but the header it lacks.
-      if (t < 3 && fuori_sezione[t]) {
+    } else if (const record_schema* k = simile == scritto ? genere_del_corpo(scritto) : nullptr; k && t < 3) {
+      // A keyword of the body as it stands: no suggestion, but the header it lacks.
+      if (fuori_sezione[t]) {
         ++altri_fuori[t];
         continue;
       }
       a.genere = &avviso_fuori_sezione;
-      if (const char* h = intestazione_del_record(scritto)) a.valori.push_back({"intestazione", h});
+      a.valori.push_back({"intestazione", k->sezione});
+      fuori_sezione[t] = avvisi.size();
     } else {
       a.luogo.sorgente.clear();
       if (dopo > 0) a.valori.push_back({"campi_dopo", std::to_string(dopo)});
-      if (!simile.empty()) {
+      // A suggestion is never the field as it stands.
+      if (!simile.empty() && simile != scritto) {
         a.valori.push_back({"simile", simile});
         a.sostituzioni.push_back(simile);
       }
     }
     avvisi.push_back(std::move(a));
-    if (avvisi.back().genere == &avviso_fuori_sezione && t < 3) {
-      fuori_sezione[t] = true;
-      indice_fuori[t] = avvisi.size() - 1;
-    }
   }
   for (size_t t = 0; t < 3; ++t) {
     if (fuori_sezione[t] && altri_fuori[t] > 0) {
-      avvisi[indice_fuori[t]].valori.push_back({"altri", std::to_string(altri_fuori[t])});
+      avvisi[*fuori_sezione[t]].valori.push_back({"altri", std::to_string(altri_fuori[t])});
     }
   }
   return avvisi;

@@ -59,8 +59,10 @@ struct argomento {
 };
 using argomenti = std::vector<argomento>;
 
-// The value of argument `nome`, or nothing; every value of a list.
+// The value of argument `nome`, or nothing; the same, or an empty text; every
+// value of a list.
 const std::string* argomento_di(const argomenti& a, const char* nome);
+const std::string& valore_di(const argomenti& a, const char* nome);
 std::vector<std::string> argomenti_di(const argomenti& a, const char* nome);
 
 enum class grado_diagnostica : uint8_t { errore = 1, avviso = 2 };

@@ -26,9 +26,7 @@ std::string dati_treno_esempio(const esempio_scenario& e) {
   modello m;
   m.nome_scenario = e.nome_scenario;
   m.codice_treno = e.codice_treno;
-  archivio_memoria memoria;
-  memoria.file[nome_testo_linea(m)] = e.linea;
-  memoria.file[nome_testo_treno(m)] = e.treno;
+  archivio_memoria memoria = archivio_dei_testi(m, e.linea, e.treno);
   compila_percorso(m, memoria, 0);
   const int64_t vetture = m.punti[punto_treno].posizione, massa = m.punti[punto_treno].inizio;
   return testo_prestazioni(prestazioni_regionali(vetture, massa), vetture, massa);

@@ -1,33 +1,15 @@
 #include "scenario/lsp/lsp_suggerimenti.h"
 
 #include <cmath>
-#include <cstring>
 #include <optional>
 
 #include "formato/codifiche.h"
+#include "formato/schema.h"
 #include "scenario/base/formato.h"
 #include "scenario/compilazione/analisi_avvisi.h"
 #include "scenario/marcia/orario_marcia.h"
-#include "scenario/riferimento/riferimento.h"
 
 namespace {
-
-// A value of the reference that is a place on the line, in metres.
-bool e_posizione(const valore_record& v) {
-  if (std::strcmp(v.unita, "m") != 0) return false;
-  for (const char* nome : {"position", "posizione", "x", "start", "end", "inizio", "fine"}) {
-    if (std::strcmp(v.nome, nome) == 0) return true;
-  }
-  return false;
-}
-
-const record_testo* voce_del_record(const record_letto& r, testo_sorgente t) {
-  const testo_di td = t == testo_linea ? testo_di::linea : testo_di::treno;
-  for (const record_testo* v : record_per_campo(r.chiave.testo)) {
-    if (v->testo == td) return v;
-  }
-  return nullptr;
-}
 
 // Just after a field.
 posizione_editor dopo_il_campo(const testo_compilato& t, const campo_letto& f, unita_colonna u) {
@@ -95,12 +77,14 @@ json suggerimenti_del_testo(const compilazione_lsp& c, const std::string& percor
     if (dentro(dove, p)) r.push_back(json{{"position", json_posizione(p)}, {"label", etichetta}, {"paddingLeft", true}});
   };
   for (const record_letto& x : d.record) {
-    if (x.chiave.luogo.testo != t || x.chiave.luogo.riga <= 0 || x.generi.empty()) continue;
-    const record_testo* v = voce_del_record(x, t);
-    if (!v) continue;
-    for (size_t n = 0; n < v->valori.size() && n < x.valori.size(); ++n) {
-      const campo_letto& f = x.valori[n];
-      if (!e_posizione(v->valori[n]) || !f.numerico || f.luogo.testo != t) continue;
+    if (x.chiave.luogo.testo != t || x.chiave.luogo.riga <= 0 || x.generi.empty() || x.inizi.empty()) continue;
+    // The places of the kind it was read as first.
+    const record_schema* k = schema_del_genere(x.generi[0]);
+    if (!k) continue;
+    const auto inizio = static_cast<size_t>(x.inizi[0]);
+    for (size_t i = 0; i < k->valori.size() && inizio + i < x.valori.size(); ++i) {
+      const campo_letto& f = x.valori[inizio + i];
+      if (!posto_sulla_linea(k->valori[i]) || !f.numerico || f.luogo.testo != t) continue;
       if (const std::optional<int64_t> metri = metri_progressive(c.c->m, f.numero)) {
         aggiungi(dopo_il_campo(*testo, f, u), "km " + testo_chilometri(*metri));
       }

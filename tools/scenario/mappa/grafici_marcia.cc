@@ -247,12 +247,7 @@ double grafico_orario(scrittore_svg& svg, const orario_marcia& o, const std::vec
 }  // namespace
 
 linea_marcia linea_della_vista(const vista_scenario& s, const oggetti_mappa& o) {
-  linea_marcia l;
-  l.lunghezza = s.punti[punto_treno].fine;
-  for (const cella& c : s.celle) {
-    l.limite_kmh.push_back(decodifica_velocita(c.velocita));
-    l.pendenza.push_back(decodifica_pendenza(c.pendenza));
-  }
+  linea_marcia l = linea_delle_celle(s.punti, s.celle);
   for (const auto& r : o.rallentamenti) {
     const int v = s.celle[static_cast<size_t>(r[0])].valore;
     if (v > 0) l.rallentamenti.push_back({nessuno, int64_t{r[0]} * metri_per_cella, int64_t{r[1]} * metri_per_cella, v});
@@ -267,10 +262,6 @@ linea_marcia linea_della_vista(const vista_scenario& s, const oggetti_mappa& o) 
   }
   std::stable_sort(l.stazioni.begin(), l.stazioni.end(),
                    [](const stazione_marcia& a, const stazione_marcia& b) { return a.posizione < b.posizione; });
-  const punto& codici = s.punti[punto_codici];
-  l.orologio = (int64_t{codici.intero_3} * 60 + codici.intero_4) * 60 + codici.intero_5;
-  l.vetture = s.punti[punto_treno].posizione;
-  l.massa_frenata = s.punti[punto_treno].inizio;
   return l;
 }
 

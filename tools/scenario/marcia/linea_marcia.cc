@@ -3,37 +3,38 @@
 #include "formato/codifiche.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace {
 
+// The n-th value of r, when it was read as a number.
 std::optional<int64_t> numero(const record_letto& r, size_t n) {
-  if (n >= r.valori.size()) return std::nullopt;
-  const std::string& t = r.valori[n].testo;
-  int64_t v = 0;
-  const auto [fine, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (ec != std::errc() || fine != t.data() + t.size()) return std::nullopt;
-  return v;
+  if (n >= r.valori.size() || !r.valori[n].numerico) return std::nullopt;
+  return r.valori[n].numero;
 }
 
 bool solo(const record_letto& r, const char* genere) { return r.generi.size() == 1 && letto_come(r, genere); }
 
 }  // namespace
 
-std::optional<linea_marcia> linea_della_compilazione(const modello& m, const diagnostica& d) {
-  if (m.numero_errore != 0 || !m.griglia_presente()) return std::nullopt;
+linea_marcia linea_delle_celle(const std::array<punto, numero_punti>& punti, const std::vector<cella>& celle) {
   linea_marcia l;
-  l.lunghezza = m.punti[punto_treno].fine;
-  l.limite_kmh.reserve(m.celle.size());
-  l.pendenza.reserve(m.celle.size());
-  for (const cella& c : m.celle) {
+  l.lunghezza = punti[punto_treno].fine;
+  l.limite_kmh.reserve(celle.size());
+  l.pendenza.reserve(celle.size());
+  for (const cella& c : celle) {
     l.limite_kmh.push_back(decodifica_velocita(c.velocita));
     l.pendenza.push_back(decodifica_pendenza(c.pendenza));
   }
-  l.vetture = m.punti[punto_treno].posizione;
-  l.massa_frenata = m.punti[punto_treno].inizio;
-  const punto& codici = m.punti[punto_codici];
+  l.vetture = punti[punto_treno].posizione;
+  l.massa_frenata = punti[punto_treno].inizio;
+  const punto& codici = punti[punto_codici];
   l.orologio = (int64_t{codici.intero_3} * 60 + codici.intero_4) * 60 + codici.intero_5;
+  return l;
+}
+
+std::optional<linea_marcia> linea_della_compilazione(const modello& m, const diagnostica& d) {
+  if (m.numero_errore != 0 || !m.griglia_presente()) return std::nullopt;
+  linea_marcia l = linea_delle_celle(m.punti, m.celle);
 
   // The stations stand in the point table from record 1 in the order of
   // their records; the trace gives each its record.

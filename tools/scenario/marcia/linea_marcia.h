@@ -44,6 +44,11 @@ struct linea_marcia {
   int64_t vetture = 0, massa_frenata = 0;
 };
 
+// What the compiled files give of the line, without its records: the length,
+// each cell's speed limit and gradient, the clock, the coaches and braked
+// mass. The stations and slowdowns are the caller's to add.
+linea_marcia linea_delle_celle(const std::array<punto, numero_punti>& punti, const std::vector<cella>& celle);
+
 // The line of a compile that ended without an error; nothing when the compile
 // recorded one (the model then holds only part of the texts).
 std::optional<linea_marcia> linea_della_compilazione(const modello& m, const diagnostica& d);

@@ -9,8 +9,8 @@
 
 #include <cstddef>
 #include <new>
-#include <type_traits>
-#include <utility>
+
+#include "model/modello.h"
 
 // The alignment of a large page, and the size from which an array asks for them.
 constexpr size_t pagina_grande = size_t{1} << 21;
@@ -18,10 +18,11 @@ constexpr size_t pagina_grande = size_t{1} << 21;
 // Asks the system to back [p, p + byte) with large pages; nothing where it cannot.
 void consiglia_pagine_grandi(void* p, size_t byte) noexcept;
 
-// Elements made without a value when none is given, as `new T` would: every
-// element of a run's array is written before it is read.
+// Elements made without a value when none is given, as the plan's
+// coordinates are (allocatore_piano): every element of a run's array is
+// written before it is read. Only where the memory comes from differs.
 template <typename T>
-struct allocatore_metri {
+struct allocatore_metri : allocatore_piano<T> {
   using value_type = T;
 
   allocatore_metri() noexcept = default;
@@ -41,15 +42,6 @@ struct allocatore_metri {
     } else {
       ::operator delete(p, std::align_val_t{pagina_grande});
     }
-  }
-
-  template <typename U>
-  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <typename U, typename... A>
-  void construct(U* p, A&&... a) {
-    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
   }
 };
 

@@ -137,10 +137,7 @@ esito_giro giro_watch(const impostazioni_watch& s, std::ostream& out) {
       }
     }
     stampa_diagnostiche(c, diagnostiche);
-    // Every error counts: the compile's first, those after it, and what the
-    // texts lose; the rest are warnings.
-    const size_t errori = (c.errore.codice != 0 ? 1 : 0) + c.errori_dopo.size() + errori_dell_autore(c);
-    verdetto = "compiled, " + quanti(errori > 0 ? errori : (con_errore(c) ? 1 : 0), "error", "errors") + ", " +
+    verdetto = "compiled, " + quanti(numero_errori(c), "error", "errors") + ", " +
                quanti(c.avvisi.size() - errori_dell_autore(c), "warning", "warnings") + ", ";
     if (e.file_scritti > 0) {
       verdetto += quanti(e.file_scritti, "file", "files") + (e.mappa_scritta ? " and the map" : "") + " written";
