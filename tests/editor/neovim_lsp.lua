@@ -1,6 +1,6 @@
 -- Neovim's own language client against `scenario lsp`, headless: opens the
 -- built-in line text (beside its train text, in a fresh folder), misspells
--- the keyword of a gradient record, waits for the warning and checks that it
+-- the keyword of a gradient record, waits for the error and checks that it
 -- stands on that line, applies the server's quick fix and waits for the
 -- empty list, hovers the keyword, then shuts the server down and checks that
 -- it ends with status 0. Written for Neovim 0.7 (vim.lsp.start_client and
@@ -113,7 +113,8 @@ local function principale()
   assert(dopo.version == nil or dopo.version == versione,
          string.format('the diagnostics carry version %s, the buffer is at %s', tostring(dopo.version), versione))
 
-  -- As Neovim shows them: one warning, at the keyword, naming it.
+  -- As Neovim shows them: one error (the gradient is lost), at the keyword,
+  -- naming it.
   local mostrate = vim.diagnostic.get(buf)
   assert(#mostrate >= 1, 'Neovim shows no diagnostic for the buffer')
   for _, d in ipairs(mostrate) do
@@ -122,7 +123,7 @@ local function principale()
   end
   local d = mostrate[1]
   assert(d.col == 0, 'the diagnostic starts at column ' .. d.col .. ', not at the keyword')
-  assert(d.severity == vim.diagnostic.severity.WARN, 'the diagnostic is not a warning: ' .. tostring(d.severity))
+  assert(d.severity == vim.diagnostic.severity.ERROR, 'the diagnostic is not an error: ' .. tostring(d.severity))
   assert(d.message:find('pendeza', 1, true), 'the message does not name the keyword: ' .. d.message)
   assert(d.source == 'scenario', 'the source is ' .. tostring(d.source))
   scrivi(string.format('line %d: %s', d.lnum + 1, d.message))

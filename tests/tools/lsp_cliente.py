@@ -170,20 +170,20 @@ def principale():
     modifica(s, uri_treno, 2, 36, 0, 36, 7, "segnal")
     d = s.diagnostiche(uri_treno, 2)
     g = d["diagnostics"] if d else []
-    verifica("a misspelt keyword: one warning, with the document's version", len(g) == 1 and d.get("version") == 2, d)
+    verifica("a misspelt keyword: one error (the signal is lost), with the document's version", len(g) == 1 and d.get("version") == 2, d)
     w = g[0] if g else {}
     verifica("  at the keyword", w.get("range") == intervallo(36, 0, 36, 6), w.get("range"))
     verifica("  with the message of check and its code",
-             w.get("message", "").startswith('warning: "segnal" matches no record and is passed over') and
-             'did you mean "segnale"?' in w.get("message", "") and w.get("code") == "record_sconosciuto" and
-             w.get("severity") == 2 and w.get("source") == "scenario", w)
+             w.get("message", "").startswith('error: "segnal" is no keyword, so this line is not read') and
+             'did you mean "segnale"?' in w.get("message", "") and w.get("code") == "misspelt_keyword" and
+             w.get("severity") == 1 and w.get("source") == "scenario", w)
     verifica("  and no note", "relatedInformation" not in w, w)
 
     # Mistake 2: a signal on another's cell (train text, line 38 onto line 36).
     modifica(s, uri_treno, 3, 37, 12, 37, 16, "1350")
     d = s.diagnostiche(uri_treno, 3)
     g = d["diagnostics"] if d else []
-    e = [x for x in g if x.get("severity") == 1]
+    e = [x for x in g if x.get("code") == 16]
     e = e[0] if e else {}
     verifica("a signal on an occupied cell: error 16 at its position", e.get("code") == 16 and
              e.get("range") == intervallo(37, 12, 37, 16) and
@@ -260,7 +260,7 @@ def principale():
         modifica(s, uri_treno, 5, rr["start"]["line"], rr["start"]["character"], rr["end"]["line"],
                  rr["end"]["character"], m["newText"])
         d = s.diagnostiche(uri_treno, 5)
-        verifica("  applied, the warning is gone", d and d["diagnostics"] == [], d)
+        verifica("  applied, the error is gone", d and d["diagnostics"] == [], d)
 
     print("== malformed messages")
     s.grezzo(b"Content-Length: 9\r\n\r\n{not json")

@@ -227,20 +227,16 @@ TEST(Compila, MessagesStatusAndFiles) {
        {},
        {{"sabbia,    300", "sabbia,    3x0"}},
        1,
-       "{T}:4:12: error 25: run-time failure while reading the texts (missing text, bad or too large number, "
-       "text ended inside a record, index outside a table)\n"
+       "{T}:4:12: error 25: the sand of sabbia must be a whole number, not \"3x0\"\n"
        "sabbia,    3x0\n"
-       "           ^\n"
-       "note: a number is needed here, not \"3x0\"\n"},
+       "           ^\n"},
       {"a control character in a field",
        {},
        {{"sabbia,    300", "sabbia,    3\x01"}},
        1,
-       "{T}:4:12: error 25: run-time failure while reading the texts (missing text, bad or too large number, "
-       "text ended inside a record, index outside a table)\n"
+       "{T}:4:12: error 25: the sand of sabbia must be a whole number, not \"3\\x01\"\n"
        "sabbia,    3?\n"
-       "           ^\n"
-       "note: a number is needed here, not \"3\\x01\"\n"},
+       "           ^\n"},
       {"no line length: no grid, no file",
        {{"lunghezza percorso,    62000\r\n", ""}},
        {},
@@ -280,6 +276,13 @@ TEST(Compila, MessagesStatusAndFiles) {
        "{T}:34:1: error 12 at 18050 m: no free cell for a speed marker in front of a slowdown start\n"
        "rallentamento,   18000,    30,  150, 1,  1,  0\n"
        "^\n"
+       "{T}:60:1: note: cell 356, 5 cells before the start, holds an abbattimento item, placed by this "
+       "abbattimento record\n"
+       "{T}:59:1: note: cell 355, 6 cells before the start, holds an abbattimento item, placed by this "
+       "abbattimento record\n"
+       "{T}:58:1: note: cell 354, 7 cells before the start, holds an abbattimento item, placed by this "
+       "abbattimento record\n"
+       "note: a marker needs one of these three cells free: move the slowdown, or what stands there\n"
        "note: at cell 361, which holds the start of a slowdown\n"},
       {"a sign in cell 1 takes the cell file's mark",
        {{"cartello_indicatore,  450,", "cartello_indicatore,  0,"}},
@@ -289,13 +292,17 @@ TEST(Compila, MessagesStatusAndFiles) {
        "cartello_indicatore,  0,   (PONTE SUL   )(FIUME VERSAL)\n"
        "^\n"
        "note: cell 1 holds a sign, and the cell file keeps its mark in that cell\n"},
-      {"fields that match no record warn, and change nothing",
+      {"a misspelt keyword is an error, a field far from every keyword a warning",
        {{"sfondo uno,    0", "sfondo un0,    0"}},
        {{"[generale]\r\n", "[generale]\r\ncos\xE8 \"strano\"\x01\\\r\n"}},
-       0,
-       "{L}:6:1: warning: \"sfondo un0\" matches no record and is passed over, with the field after it on this "
-       "line; did you mean \"sfondo uno\"?\n"
-       "{T}:2:1: warning: \"cos\xC3\xA8 \\\"strano\\\"\\x01\\\\\" matches no record and is passed over\n"},
+       1,
+       "{L}:6:1: error: \"sfondo un0\" is no keyword, so this line is not read: it and the field after it are "
+       "lost; did you mean \"sfondo uno\"?\n"
+       "sfondo un0,    0\n"
+       "^\n"
+       "{T}:2:1: warning: \"cos\xC3\xA8 \\\"strano\\\"\\x01\\\\\" matches no record and is passed over\n"
+       "cos\xC3\xA8" " \"strano\"?\\\n"
+       "^\n"},
       {"a curve beyond the grid stops the train text at its first slowdown: the curve is the cause",
        {{"curvad5,  55000,", "curvad5,  70000,"}},
        {},
@@ -309,74 +316,60 @@ TEST(Compila, MessagesStatusAndFiles) {
        {},
        {{"velocita,    1400,   150", "velocita,    1400,   -10"}},
        1,
-       "{T}:12:22: error 25: run-time failure while reading the texts (missing text, bad or too large number, "
-       "text ended inside a record, index outside a table)\n"
+       "{T}:12:22: error 25: the speed -10 km/h does not fit the cells: a speed is kept as its fifth in a byte, so it must lie between -2 and 1277 km/h\n"
        "velocita,    1400,   -10\n"
        "                     ^\n"
-       "note: the speed -10 km/h does not fit the cells: a speed is kept as its fifth in a byte, so it must lie "
-       "between -2 and 1277 km/h\n"
        "{T}:13:1: note: it failed here, when this velocita record carried the speed in force on to its cells\n"},
       {"the last speed fails in the tail",
        {},
        {{"velocita,   52950,    75", "velocita,   52950,    1400"}},
        1,
-       "{T}:18:23: error 25: run-time failure while reading the texts (missing text, bad or too large number, "
-       "text ended inside a record, index outside a table)\n"
+       "{T}:18:23: error 25: the speed 1400 km/h does not fit the cells: a speed is kept as its fifth in a byte, so it must lie between -2 and 1277 km/h\n"
        "velocita,   52950,    1400\n"
        "                      ^\n"
-       "note: the speed 1400 km/h does not fit the cells: a speed is kept as its fifth in a byte, so it must "
-       "lie between -2 and 1277 km/h\n"
        "note: it failed when the speed in force filled the cells after the last record\n"},
       {"a gradient too large to take the 100 it is stored with fails at the next gradient record",
        {{"pendenza,  31700,   -1", "pendenza,  31700,   2147483600"}},
        {},
        1,
-       "{L}:34:21: error 25: run-time failure while reading the texts (missing text, bad or too large number, "
-       "text ended inside a record, index outside a table)\n"
+       "{L}:34:21: error 25: the gradient 2147483600 is too large: 100 is added to it before it is stored, so it must be at most 2147483547\n"
        "pendenza,  31700,   2147483600\n"
        "                    ^\n"
-       "note: the gradient 2147483600 is too large: 100 is added to it before it is stored, so it must be at "
-       "most 2147483547\n"
        "{L}:35:1: note: it failed here, when this pendenza record carried the gradient in force on to its "
        "cells\n"},
       {"an indicator figure that does not fit its packed value",
        {{"indicatori_vmax,  700,  95,  100,", "indicatori_vmax,  700,  95,  2000,"}},
        {},
        1,
-       "{L}:40:1: error 25: run-time failure while reading the texts (missing text, bad or too large number, "
-       "text ended inside a record, index outside a table)\n"
+       "{L}:40:1: error 25: a figure of this indicator does not fit: each pair of figures is kept as the side-s figure times 20 plus the side-d figure divided by 5, which must lie between -32768 and 32767\n"
        "indicatori_vmax,  700,  95,  2000,  105,  0,  95,  100,  105,  0\n"
-       "^\n"
-       "note: a figure of this indicator does not fit: each pair of figures is kept as the side-s figure times "
-       "20 plus the side-d figure divided by 5, which must lie between -32768 and 32767\n"},
+       "^\n"},
       {"an adhesion is kept as its low 8 bits and never fails, with a warning",
        {},
        {{"aderenza,   16500,    70", "aderenza,   16500,    700"}},
        0,
        "{T}:8:23: warning: \"700\": an adhesion is kept in one byte, from 0 to 255, so this one is stored as 188; "
-       "write a value in that range\n"},
+       "write a value in that range\n"
+       "aderenza,   16500,    700\n"
+       "                      ^\n"},
       {"a progressive whose figure cannot take the 100 it is raised by",
        {{"150300", "2147483600"}},
        {},
        1,
-       "{L}:3:40: error 25: run-time failure while reading the texts (missing text, bad or too large number, "
-       "text ended inside a record, index outside a table)\n"
+       "{L}:3:40: error 25: the kilometre figure 2147483600 does not fit once 100 is added to it, as it is for a progressive of kind 1: it must be at most 2147483547\n"
        "progressiva chilometrica uno,    0,    2147483600,    1\n"
        "                                       ^\n"
-       "note: the kilometre figure 2147483600 does not fit once 100 is added to it, as it is for a progressive "
-       "of kind 1: it must be at most 2147483547\n"
        "{L}:10:1: note: the kilometre progressives are put in order here, where the general section ends\n"},
       {"a section header holding a keyword is read as that record",
        {},
        {{"[stazioni]", "[stazione]"}},
        1,
-       "{T}:19:1: error 25: run-time failure while reading the texts (missing text, bad or too large number, "
-       "text ended inside a record, index outside a table)\n"
+       "{T}:19:1: error 25: the position of stazione must be a whole number of metres, not \"stazione\"\n"
        "[stazione]\n"
        "^\n"
        "note: \"[stazione]\" holds the keyword \"stazione\", so it was read as a stazione record, taking its "
        "values from the fields after it\n"
-       "{T}:20:1: note: a number is needed here, not \"stazione\"\n"},
+       "{T}:20:1: note: the position of stazione was read here\n"},
       {"a header read as a record that then fails with a code of its own",
        {},
        {{"[stazioni]", "[stazione], 1025"}},
@@ -388,36 +381,44 @@ TEST(Compila, MessagesStatusAndFiles) {
        "note: \"[stazione]\" holds the keyword \"stazione\", so it was read as a stazione record, taking its "
        "values from the fields after it\n"
        "{T}:19:13: note: the position of stazione was read here\n"},
-      {"a misspelled signal gives one warning with its values folded in",
+      {"a misspelled signal gives one error with its values folded in",
        {},
        {{"segnale,    1350,", "segnal,    1350,"}},
-       0,
-       "{T}:36:1: warning: \"segnal\" matches no record and is passed over, with the 11 fields after it on this "
-       "line; did you mean \"segnale\"?\n"},
+       1,
+       "{T}:36:1: error: \"segnal\" is no keyword, so this line is not read: it and the 11 fields after it are "
+       "lost; did you mean \"segnale\"?\n"
+       "segnal,    1350,   2, 4, 1,  0, 0,    0,  0,0,0, 0\n"
+       "^\n"},
       {"a misspelled gradient",
        {{"pendenza,  16600,", "pendenzza,  16600,"}},
        {},
-       0,
-       "{L}:32:1: warning: \"pendenzza\" matches no record and is passed over, with the field after it on this "
-       "line; did you mean \"pendenza\"?\n"},
+       1,
+       "{L}:32:1: error: \"pendenzza\" is no keyword, so this line is not read: it and the field after it are "
+       "lost; did you mean \"pendenza\"?\n"
+       "pendenzza,  16600,   -4\n"
+       "^\n"},
+      {"values with no keyword before them are an error",
+       {},
+       {{"segnale,    1350,", "1350,"}},
+       1,
+       "{T}:36:1: error: \"1350\" is no keyword, so this line is not read: it and the 10 fields after it are "
+       "lost; write the keyword of the record whose values follow it\n"
+       "1350,   2, 4, 1,  0, 0,    0,  0,0,0, 0\n"
+       "^\n"},
       {"a number that is not a whole number",
        {},
        {{"sabbia,    300", "sabbia,    4.5"}},
        1,
-       "{T}:4:12: error 25: run-time failure while reading the texts (missing text, bad or too large number, "
-       "text ended inside a record, index outside a table)\n"
+       "{T}:4:12: error 25: the sand of sabbia must be a whole number, not 4.5\n"
        "sabbia,    4.5\n"
-       "           ^\n"
-       "note: a whole number is needed here, not 4.5\n"},
+       "           ^\n"},
       {"a number too large for its field",
        {},
        {{"sabbia,    300", "sabbia,    40000"}},
        1,
-       "{T}:4:12: error 25: run-time failure while reading the texts (missing text, bad or too large number, "
-       "text ended inside a record, index outside a table)\n"
+       "{T}:4:12: error 25: 40000 does not fit the sand of sabbia: it must be a whole number from -32768 to 32767\n"
        "sabbia,    40000\n"
-       "           ^\n"
-       "note: 40000 does not fit the sand of sabbia: it must be a whole number from -32768 to 32767\n"},
+       "           ^\n"},
       {"an indicator on an indicator",
        {{"indicatori_vmax,  1400,", "indicatori_vmax,  700,"}},
        {},
@@ -569,23 +570,21 @@ TEST(CompilaJson, NotesAndWarningCodes) {
   testi_su_disco d(prova::testo_linea_incorporato(),
                    prova::modificato(prova::testo_treno_incorporato(),
                                      {{"velocita,   52950,    75", "velocita,   52950,    1400"},
-                                      {"segnale,    1350,", "segnal,    1350,"}}));
+                                      {"velocita,   16550,   120", "velocita,   16550,   122"}}));
   const prova::uscita u = d.compila({"--json"});
   EXPECT_EQ(u.stato, 1);
   const json j = risultato_json(u);
   EXPECT_EQ(membro(j, "numero_errore").get<double>(), 25);
   EXPECT_EQ(membro(j, "line").get<double>(), 18);
   const json& note = membro(j, "notes");
-  ASSERT_EQ(note.size(), 2u);
-  for (const json& n : note) {
-    for (const char* k : {"file", "line", "column"}) EXPECT_TRUE(nullo(membro(n, k))) << k;
-  }
-  EXPECT_EQ(membro(note[1], "message").get<std::string>(),
+  ASSERT_EQ(note.size(), 1u);
+  for (const char* k : {"file", "line", "column"}) EXPECT_TRUE(nullo(membro(note[0], k))) << k;
+  EXPECT_EQ(membro(note[0], "message").get<std::string>(),
             "it failed when the speed in force filled the cells after the last record");
   const json& avvisi = membro(j, "warnings");
   ASSERT_EQ(avvisi.size(), 1u);
-  EXPECT_EQ(membro(avvisi[0], "code").get<std::string>(), "record_sconosciuto");
-  EXPECT_EQ(membro(avvisi[0], "line").get<double>(), 36);
+  EXPECT_EQ(membro(avvisi[0], "code").get<std::string>(), "speed_rounded");
+  EXPECT_EQ(membro(avvisi[0], "line").get<double>(), 13);
   EXPECT_EQ(membro(avvisi[0], "notes").is_array(), true);
 }
 
@@ -704,7 +703,8 @@ TEST(Compila, BadInputEndsWithItsCodeAndStatus) {
       {"empty train text", linea, "", 0, 0},
       {"binary line text", binario, treno, 3, 102},
       {"binary train text: no \"[generale]\", so nothing of it is read", linea, binario, 1, 0},
-      {"binary after [generale]: passed over, with warnings", linea, "[generale]\r\n" + binario, 0, 0},
+      // Its lines read as fields followed by values: records meant and lost.
+      {"binary after [generale]: passed over, with errors", linea, "[generale]\r\n" + binario, 1, 0},
       {"no line ends at all", senza_a_capo, "", 0, 0},
       {"a line of a million bytes", corta + std::string(1000000, 'x') + "\r\n[fine]\r\n", "", 0, 0},
       {"a sign text past 32767 bytes", corta + "cartello_indicatore, 450, " + std::string(40000, 'S') + "\r\n", "",

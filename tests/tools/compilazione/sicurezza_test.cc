@@ -106,13 +106,13 @@ TEST(FileConservati, AnEmptyFolderIsSaidToHoldNoEarlierFiles) {
   EXPECT_TRUE(d.prodotti().empty());
 }
 
-// A field that matches no record is a warning: with --strict it fails the
-// compile and the check alike.
+// A gradient stored otherwise than written is a warning: with --strict it
+// fails the compile and the check alike.
 TEST(Severo, WarningsCountAsErrors) {
-  testi d(modifiche{{"sfondo uno,    0", "sfondo un0,    0"}});
+  testi d(modifiche{{"pendenza,  16600,   -4", "pendenza,  16600,   200"}});
   ASSERT_EQ(d.compila().stato, 0);
   const auto prima = d.prodotti();
-  prova::scrivi_file(d.linea, prova::modificato(prova::testo_linea_incorporato(), {{"sfondo uno,    0", "sfondo un1,    0"}}));
+  prova::scrivi_file(d.linea, prova::modificato(prova::testo_linea_incorporato(), {{"pendenza,  16600,   -4", "pendenza,  16600,   201"}}));
 
   prova::uscita u = d.compila({"--strict"});
   EXPECT_EQ(u.stato, 1);
@@ -128,11 +128,12 @@ TEST(Severo, WarningsCountAsErrors) {
 }
 
 TEST(Controllo, WritesNothingAndReportsInTheOrderOfTheTexts) {
-  testi d(modifiche{{"sfondo uno,    0", "sfondo un0,    0"}}, modifiche{{"segnale,    9450,", "segnale,    9550,"}});
+  testi d(modifiche{{"pendenza,  16600,   -4", "pendenza,  16600,   200"}},
+          modifiche{{"segnale,    9450,", "segnale,    9550,"}});
   const prova::uscita u = d.controlla();
   EXPECT_EQ(u.stato, 1);
   EXPECT_EQ(u.out, "");
-  const size_t avviso = u.err.find(d.linea + ":6:1: warning:");
+  const size_t avviso = u.err.find(d.linea + ":32:21: warning:");
   const size_t errore = u.err.find(d.treno + ":39:13: error 16 at 9550 m:");
   EXPECT_NE(avviso, std::string::npos) << u.err;
   EXPECT_NE(errore, std::string::npos) << u.err;

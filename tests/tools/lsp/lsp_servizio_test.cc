@@ -104,6 +104,11 @@ void come_check(banco_lsp& b) {
         EXPECT_EQ(d["severity"], 2);
         EXPECT_EQ(d["code"], x["code"]);
         EXPECT_EQ(parole, "warning: " + x["message"].get<std::string>());
+      } else if (x["numero_errore"].is_null()) {
+        // What the texts lose: an error of the tool, with its kind's code.
+        EXPECT_EQ(d["severity"], 1);
+        EXPECT_EQ(d["code"], x["code"]);
+        EXPECT_EQ(parole, "error: " + x["message"].get<std::string>());
       } else {
         EXPECT_EQ(d["severity"], 1);
         const bool del_file = x.contains("errore") && !x["errore"].is_null();
@@ -179,7 +184,7 @@ TEST(LspServizio, QuickFixesMendTheirWarnings) {
   prova::scrivi_file(b.treno, treno);
   b.apri(b.linea, linea);
   b.apri(b.treno, treno);
-  applica_correzione(b, b.linea, "record_sconosciuto", "Write \"pendenza\"");
+  applica_correzione(b, b.linea, "misspelt_keyword", "Write \"pendenza\"");
   // Both curve keywords are offered; the first keeps the side the compile took.
   {
     const json d = b.diagnostiche(b.linea);
@@ -248,7 +253,7 @@ TEST(LspServizio, PairsAndPartners) {
   b.notifica("textDocument/didClose", json{{"textDocument", {{"uri", uri_del_percorso(b.linea)}}}});
   d = b.diagnostiche(b.linea);
   ASSERT_EQ(d.size(), 1u);
-  EXPECT_EQ(d[0]["code"], "record_sconosciuto");
+  EXPECT_EQ(d[0]["code"], "misspelt_keyword");
   EXPECT_FALSE(b.inviati.back()["params"].contains("version"));
   EXPECT_EQ(b.diagnostiche(b.treno), json::array());
 
@@ -266,7 +271,7 @@ TEST(LspServizio, ALineTextAloneIsCheckedAlone) {
                          {"text", "pendenz"}});
   const json d = b.diagnostiche(b.linea);
   ASSERT_EQ(d.size(), 1u);
-  EXPECT_EQ(d[0]["code"], "record_sconosciuto");
+  EXPECT_EQ(d[0]["code"], "misspelt_keyword");
   EXPECT_EQ(d[0]["range"]["start"], (json{{"line", 30}, {"character", 0}}));
 }
 

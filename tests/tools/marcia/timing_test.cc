@@ -159,7 +159,9 @@ TEST(Timing, ABrakingCheckAtEachSlowdownAndALateStationWithItsCostliestStretch) 
   EXPECT_EQ(r.err, d.treno + ":23:63: warning: \"12\": the train arrives at 12:50:27 at the earliest, 57 s after "
                              "the scheduled arrival 12:49:30 (the time written minus the stop of 30 s), with the "
                              "performance of " + d.t / "rapido.toml" + "; give the train more time, or a shorter "
-                             "stop before\n" +
+                             "stop before\n"
+                             "stazione,   11000, 12,  700,  0, 0, 0,  1,1,0,  4,1,1,   30,  12,50, 0, Sorvino / Sorwein\n"
+                             "                                                              ^\n" +
                      d.treno + ":22:58: note: the stretch that costs the most time over the speed limits alone is "
                                "the stop at Pradella / Pradl (7800 m): starting and braking: 5 s\n");
 }

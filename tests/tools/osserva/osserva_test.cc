@@ -78,13 +78,14 @@ TEST(Watch, EachRoundPrintsItsVerdictAndKeepsTheLastGoodFiles) {
       << out.str();
   const std::string sim = leggi(b.uscita / "Morsalo_Torvia_R20417.sim");
 
-  // An error: the files stay, the map says so.
+  // An error (the misspelt key of the length, and the error 26 it causes):
+  // the files stay, the map says so.
   scrivi(b.linea, b.senza_lunghezza());
   out.str("");
   e = giro_watch(s, out);
   EXPECT_TRUE(e.compilato && e.fallito && e.mappa_scritta);
   EXPECT_EQ(e.file_scritti, 0u);
-  EXPECT_NE(out.str().find(" compiled, 1 error, "), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find(" compiled, 2 errors, "), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("error 26"), std::string::npos) << out.str();
   EXPECT_EQ(leggi(b.uscita / "Morsalo_Torvia_R20417.sim"), sim);
   EXPECT_NE(leggi(b.mappa).find("id=\"compile-error\""), std::string::npos);
@@ -253,7 +254,7 @@ TEST(Watch, ProgramCompilesOnEverySaveAndStopsCleanlyOnCtrlC) {
 
   EXPECT_EQ(p.fine(SIGINT), 0);
   const std::string testo = leggi(p.out);
-  EXPECT_TRUE(std::regex_search(testo, std::regex(" compiled, 1 error, \\d+ warnings?, no file written \\(the last good "
+  EXPECT_TRUE(std::regex_search(testo, std::regex(" compiled, 2 errors, \\d+ warnings?, no file written \\(the last good "
                                                    "files stay\\), the map drawn in \\d+ ms\n")))
       << testo;
   EXPECT_EQ(testo.rfind(" compiled, 0 errors, 0 warnings, 3 files and the map written"), testo.rfind(" compiled, "));

@@ -44,6 +44,14 @@ std::string parole_testo_tagliato(const argomenti& a) {
   return " is left out of " + cosa + ", which ends at the comma before it; write " + cosa + " without a comma";
 }
 
+std::string parole_parola_storpiata(const argomenti& a) {
+  std::string s = " is no keyword, so this line is not read";
+  const std::string* dopo = argomento_di(a, "campi_dopo");
+  if (dopo) s += std::string(": it and the ") + (*dopo == "1" ? "field" : *dopo + " fields") + " after it are lost";
+  if (const std::string* simile = argomento_di(a, "simile")) return s + "; did you mean \"" + *simile + "\"?";
+  return s + "; write the keyword of the record whose values follow it";
+}
+
 std::string parole_senza_generale(const argomenti& a) {
   std::string s = ": the train text has no \"[generale]\" header, and the compile reads nothing before one, so "
                   "none of the train is read";
@@ -60,6 +68,11 @@ const genere_avviso avviso_fuori_sezione = {
 const genere_avviso avviso_testo_tagliato = {
     "text_cut_at_comma", "a station's name or a sign's text holds a comma, and the part after it is lost",
     parole_testo_tagliato, grado_diagnostica::errore};
+const genere_avviso avviso_parola_storpiata = {
+    "misspelt_keyword",
+    "a field in keyword position within two edits of a keyword, or followed on its line by values, matches no "
+    "record: its line is lost",
+    parole_parola_storpiata, grado_diagnostica::errore};
 const genere_avviso avviso_senza_generale = {
     "train_text_without_general", "a train text without a \"[generale]\" header compiles to a train with nothing in it",
     parole_senza_generale, grado_diagnostica::errore};
@@ -203,6 +216,18 @@ std::optional<senza_intestazione> manca_generale(const diagnostica& d, testo_sor
   return r;
 }
 
+// The unit of the n-th value of a record of kind `genere`, as a number's
+// words end: " of metres", " in km/h"; nothing when it has none.
+std::string unita_in_parole(const char* genere, int32_t n) {
+  const record_schema* k = genere && n >= 0 ? schema_del_genere(genere) : nullptr;
+  if (!k || static_cast<size_t>(n) >= k->valori.size()) return {};
+  const std::string_view u = k->valori[static_cast<size_t>(n)].unita;
+  if (u.empty()) return {};
+  if (u == "m") return " of metres";
+  if (u == "s") return " of seconds";
+  return " in " + std::string(u);
+}
+
 // Why a run-time failure happened, in the author's terms.
 std::string dettaglio_fallimento(const contesto& x, const causa_errore& c) {
   const std::string t = x.testo_campo(c.campo);
@@ -212,11 +237,15 @@ std::string dettaglio_fallimento(const contesto& x, const causa_errore& c) {
   });
   switch (c.motivo) {
     case motivo_fallimento::oltre_la_fine:
-      return "the text ends before all the values of this record are read";
-    case motivo_fallimento::non_numero:
-      if (t.empty()) return "a number is needed here, and the field is empty";
-      if (decimale(t)) return "a whole number is needed here, not " + testo_mostrato(t, false);
-      return "a number is needed here, not " + tra_virgolette(t);
+      return "the text ends before all the values of " + x.questo_record(c.campo.record) + " are read";
+    case motivo_fallimento::non_numero: {
+      const std::string serve =
+          (nome == "this field" ? "a whole number is needed here" : nome + " must be a whole number") +
+          unita_in_parole(x.genere(c.campo.record), c.campo.valore);
+      if (t.empty()) return serve + ", and the field is empty";
+      if (decimale(t)) return serve + ", not " + testo_mostrato(t, false);
+      return serve + ", not " + tra_virgolette(t);
+    }
     case motivo_fallimento::numero_troppo_largo:
       return testo_mostrato(t, false) + " does not fit " + nome + ": it must be a whole number from " +
              std::to_string(c.minimo) + " to " + std::to_string(c.massimo);
@@ -333,6 +362,38 @@ std::string sorgente_con_cursore(const luogo_messaggio& l) {
   return riga_mostrata(l.sorgente) + "\n" + cursore(l.sorgente, l.colonna) + "\n";
 }
 
+// Error 12: the slowdown's start stands in cell k, and each of the three
+// cells of one group of its markers (5 to 7, 11 to 13 or 18 to 20 cells
+// before it) holds an object. A note at each object in the way, naming the
+// record that placed it.
+void in_mezzo_al_rallentamento(const contesto& x, const modello& m, const causa_errore& c,
+                               std::vector<nota_messaggio>& note) {
+  int64_t k = -1;
+  for (const nota_errore& n : c.note) {
+    if (n.genere == genere_nota::cella_della_passata) k = n.cella;
+  }
+  auto libera = [&](int64_t i) {
+    return i < 0 || static_cast<size_t>(i) >= m.celle.size() || m.celle[static_cast<size_t>(i)].tipo == vuota ||
+           m.celle[static_cast<size_t>(i)].tipo == 11;
+  };
+  const int gruppi[3][3] = {{5, 6, 7}, {11, 12, 13}, {18, 19, 20}};
+  for (const auto& g : gruppi) {
+    if (k <= g[2] || libera(k - g[0]) || libera(k - g[1]) || libera(k - g[2])) continue;
+    for (const int distanza : g) {
+      const int64_t i = k - distanza;
+      const cella& z = m.celle[static_cast<size_t>(i)];
+      const int32_t r = origine_di(x.d, i);
+      std::string s = "cell " + std::to_string(i) + ", " + std::to_string(distanza) +
+                      " cells before the start, holds " + oggetto_della_cella(z.tipo, x.dalla_passata(i));
+      const luogo_messaggio l = r != nessuno ? x.luogo(luogo_di(x.d, {r, nessuno})) : luogo_messaggio{};
+      if (l.riga > 0) s += ", placed by " + x.questo_record(r);
+      note.push_back(nota(l, s));
+    }
+    note.push_back(nota({}, "a marker needs one of these three cells free: move the slowdown, or what stands there"));
+    break;
+  }
+}
+
 }  // namespace
 
 messaggio_errore messaggio_dell_errore(const modello& m, const diagnostica& d, const esito_compilazione& esito,
@@ -384,6 +445,9 @@ messaggio_errore messaggio_dell_errore(const modello& m, const diagnostica& d, c
         break;
       }
       break;
+    case 12:
+      in_mezzo_al_rallentamento(x, m, c, e.note);
+      break;
     case 8:
       if (e.con_posizione) {
         // The two multiples of 50 either side of the position written.
@@ -409,22 +473,22 @@ messaggio_errore messaggio_dell_errore(const modello& m, const diagnostica& d, c
     e.note.push_back(nota({}, tra_virgolette(r->chiave.testo) + " holds the keyword \"" + r->generi[0] +
                                   "\", so it was read as a " + r->generi[0] +
                                   " record, taking its values from the fields after it"));
-    if (c.campo.valore >= 0 && e.codice != 25) {
+    if (c.campo.valore >= 0) {
       const std::string nome = x.nome_campo(c.campo);
       e.note.push_back(nota(x.luogo(c.campo), (nome == "this field" ? "the value" : nome) + " was read here"));
     }
   }
   if (e.codice == 25 && !errore.senza_file) {
+    // What failed, in the author's terms, is the headline; the general list
+    // of causes stays for a failure the trace cannot name.
     std::string dettaglio = dettaglio_fallimento(x, c);
-    if (c.motivo == motivo_fallimento::oltre_la_fine && r) {
-      // The text ended: point at the record that was left unfinished.
-      e.luogo = x.luogo(luogo_di(d, {c.campo.record, nessuno}));
-      e.note.push_back(nota({}, dettaglio));
-    } else if (da_intestazione && c.campo.valore >= 0) {
-      e.note.push_back(nota(x.luogo(c.campo), dettaglio));
+    if (c.motivo == motivo_fallimento::sconosciuto) {
+      if (!dettaglio.empty()) e.note.push_back(nota({}, dettaglio));
     } else {
-      e.note.push_back(nota({}, dettaglio));
+      e.descrizione = std::move(dettaglio);
     }
+    // The text ended: point at the record that was left unfinished.
+    if (c.motivo == motivo_fallimento::oltre_la_fine && r) e.luogo = x.luogo(luogo_di(d, {c.campo.record, nessuno}));
   }
   for (const nota_errore& n : c.note) {
     if (n.genere == genere_nota::cella_occupata && errore.senza_file && n.cella != 1) continue;
@@ -532,13 +596,15 @@ std::vector<messaggio_avviso> avvisi_della_compilazione(const diagnostica& d, co
       a.valori.push_back({"intestazione", k->sezione});
       fuori_sezione[t] = avvisi.size();
     } else {
-      a.luogo.sorgente.clear();
       if (dopo > 0) a.valori.push_back({"campi_dopo", std::to_string(dopo)});
       // A suggestion is never the field as it stands.
-      if (!simile.empty() && simile != scritto) {
+      const bool suggerita = !simile.empty() && simile != scritto;
+      if (suggerita) {
         a.valori.push_back({"simile", simile});
         a.sostituzioni.push_back(simile);
       }
+      // Near a keyword, or carrying values: a record was meant, and is lost.
+      if (suggerita || dopo > 0) a.genere = &avviso_parola_storpiata;
     }
     avvisi.push_back(std::move(a));
   }
@@ -583,7 +649,7 @@ std::string testo_errore_autore(const messaggio_errore& e) {
 
 std::string testo_avviso_autore(const messaggio_avviso& a) {
   std::string s = prefisso(a.luogo) + titolo_avviso(a) + "\n";
-  if (errore_dell_autore(a)) s += sorgente_con_cursore(a.luogo);
+  s += sorgente_con_cursore(a.luogo);
   for (const nota_messaggio& n : a.note) s += prefisso(n.luogo) + "note: " + n.testo + "\n";
   return s;
 }

@@ -82,6 +82,7 @@ extern const genere_avviso avviso_record_sconosciuto;
 extern const genere_avviso avviso_fuori_sezione;
 extern const genere_avviso avviso_testo_tagliato;
 extern const genere_avviso avviso_senza_generale;
+extern const genere_avviso avviso_parola_storpiata;
 
 // A warning as a value: its kind, where it stands, the field it quotes and
 // the arguments its words are made from. Nothing here is words of its own.

@@ -9,7 +9,7 @@ const std::vector<const genere_avviso*>& generi_avviso() {
   static const std::vector<const genere_avviso*> tutti = {
       &avviso_record_sconosciuto,
       // What the texts lose: errors of the tool (rapporto.h).
-      &avviso_fuori_sezione, &avviso_testo_tagliato, &avviso_senza_generale,
+      &avviso_fuori_sezione, &avviso_testo_tagliato, &avviso_senza_generale, &avviso_parola_storpiata,
       // What compiles without an error but not as written (avvisi_danni.h).
       &avviso_pendenza_fuori_campo,      &avviso_aderenza_fuori_campo,   &avviso_tempo_segnale_fuori_campo,
       &avviso_cifra_segnale_fuori_campo, &avviso_indicatore_illeggibile, &avviso_abbattimento_fuori_campo,

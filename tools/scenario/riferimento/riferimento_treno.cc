@@ -215,6 +215,20 @@ std::vector<record_testo> record_treno() {
        "stazione,       0, 12, 1000,  1, 0, 0,  4,1,0,  2,1,1,    1,  12,43, 0, MORSALO / MORSK",
        "Note the order: value 5 goes to opzione_4 and value 6 to opzione_3; value 9, a byte, stands between "
        "the second and the third integer. List the stations in order of position, with at least 350 m between "
-       "the end of one extent and the start of the next."},
+       "the end of one extent and the start of the next.\n\n"
+       "What is known of the meaning. The scheduled time is the departure: the arrival is that time minus the "
+       "stop, as the builder's timetable card shows it (Pradella, 12:49:00 with a stop of 30 s, arrives at "
+       "12.48+ and leaves at 12.49). The first station has a departure only, the last an arrival only. A "
+       "station's kilometre is counted by the line text's progressives: from the last one that starts at or "
+       "before its position, its figure there less the metres run since, so the posts fall along the line as "
+       "the card lists them (the built-in line: km 150.300 at 0 m, km 124.275 at 26025 m). The kinds and the "
+       "option bytes belong to the simulator; the compile only forms the extent and the cell marks from them. "
+       "The built-in train uses kind 12 for its stations with a platform (Morsalo, Sorvino, Ulsa, Tesso, "
+       "Pianoldo, Roccafonda, Crespa, Torvia), kind 24 for the two halts of 200 m and 500 m (Pradella, Calè), "
+       "kind 11 for the freight yard of 1400 m (Torvia scalo) and kind 27 for the junction (Bivio Ganzena), "
+       "which gets no cell marks; first option byte 1 at Morsalo and Ulsa and 0 elsewhere; the integers 4,1,0 "
+       "at the stations where the first option byte is 1, 1,1,0 at the other stations and 0,0,0 at the halts "
+       "and the junction; the second option byte 2 to 4 (0 at the junction); the fourth and fifth integers 1 "
+       "and 1 (0 and 0 at the junction); the third and fourth option bytes 0 everywhere."},
   };
 }
