@@ -498,6 +498,85 @@ TEST(Compila, MessagesStatusAndFiles) {
   }
 }
 
+// The commonest cause of each error code that the table above leaves out,
+// with the message the author reads.
+TEST(Compila, EachCodesCommonestCause) {
+  // n sign records from 56100 m on, 50 m apart, on cells nothing else holds.
+  auto cartelli = [](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "cartello_indicatore, " + std::to_string(56100 + 50 * i) + ", (X)\r\n";
+    return s;
+  };
+  std::string montagne;
+  for (int i = 0; i < 81; ++i) {
+    montagne += "montagna, " + std::to_string(300 * i) + ", " + std::to_string(300 * i + 50) + ", 1\r\n";
+  }
+  auto nessun_file = [](int codice) {
+    return "no file written: error " + std::to_string(codice) + " recorded; {O} holds no files of an earlier compile\n";
+  };
+  struct caso {
+    const char* nome;
+    modifiche linea;
+    modifiche treno;
+    int stato;
+    std::string messaggi;
+  };
+  const caso casi[] = {
+      {"1: the line length in the wrong unit",
+       {{"lunghezza percorso,    62000", "lunghezza percorso,    62000000"}}, {}, 3,
+       "{L}:2:24: error 1: the line length is below 0 or greater than 1000000 m\n"
+       "lunghezza percorso,    62000000\n"
+       "                       ^\n"
+       "note: the length is in metres, from 0 to 1000000: 62 km is 62000\n"},
+      {"4: the end of the signal repetition off the step", {{"0,    60000", "0,    60025"}}, {}, 1,
+       "{L}:9:40: error 4: the end of the signal repetition is not a multiple of 50\n"
+       "ripetizione segnali 4 codici,    0,    60025\n"
+       "                                       ^\n" + nessun_file(4)},
+      {"5: a signal repetition without its number of codes",
+       {{"ripetizione segnali 4 codici", "ripetizione segnali codici"}}, {}, 1,
+       "{L}:9:1: error 5: the signal repetition key holds neither \"4\" nor \"9\"\n"
+       "ripetizione segnali codici,    0,    60000\n"
+       "^\n"
+       "note: write \"ripetizione segnali 4 codici\" or \"ripetizione segnali 9 codici\"\n" + nessun_file(5)},
+      {"9: a station's length off the 100 m step", {},
+       {{"stazione,    7800, 24,  200,", "stazione,    7800, 24,  250,"}}, 1,
+       "{T}:22:25: error 9 at 7800 m: a station length is not a multiple of 100\n"
+       "stazione,    7800, 24,  250,  0, 0, 0,  0,0,0,  3,1,1,   30,  12,49, 0, Pradella / Pradl\n"
+       "                        ^\n"
+       "note: write 200 or 300, the nearest multiples of 100\n" + nessun_file(9)},
+      {"10: signs and stations fill the point table, told once", {{"[fine]", cartelli(60) + "[fine]"}}, {}, 1,
+       "{T}:20:1: error 10: the point table is full: the stations reach the sign texts\n"
+       "stazione,       0, 12, 1000,  1, 0, 0,  4,1,0,  2,1,1,    1,  12,43, 0, MORSALO / MORSK\n"
+       "^\n"
+       "note: the line text's 80 sign texts take the point table's records from 80 down, the stations take "
+       "theirs from 1 up, and this station, the 1st, finds none left between them: use fewer signs or fewer "
+       "stations\n" + nessun_file(10)},
+      {"24: a first station too short to end past 100 m", {},
+       {{"stazione,       0, 12, 1000,", "stazione,       0, 12,  200,"}}, 1,
+       "{T}:20:1: error 24: a station ends at or before 100 m: its stop cell would be cell 1 or lower\n"
+       "stazione,       0, 12,  200,  1, 0, 0,  4,1,0,  2,1,1,    1,  12,43, 0, MORSALO / MORSK\n"
+       "^\n"
+       "note: move the station on, or lengthen it, so that it ends beyond 100 m\n" + nessun_file(24)},
+      {"27: more than 80 signs, told once", {{"[fine]", cartelli(61) + "[fine]"}}, {}, 1,
+       "{L}:131:22: error 27 at 59100 m: more than 80 sign texts\n"
+       "cartello_indicatore, 59100, (X)\n"
+       "                     ^\n" + nessun_file(27)},
+      {"28: more than 80 mountain stretches", {{"[montagne]\r\n", "[montagne]\r\n" + montagne}}, {}, 1,
+       "{L}:119:11: error 28 at 24000 m: more than 80 mountain stretches\n"
+       "montagna, 24000, 24050, 1\n"
+       "          ^\n" + nessun_file(28)},
+  };  for (const caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    testi_su_disco d(prova::modificato(prova::testo_linea_incorporato(), c.linea),
+                     prova::modificato(prova::testo_treno_incorporato(), c.treno));
+    const prova::uscita u = d.compila();
+    EXPECT_EQ(u.stato, c.stato);
+    std::string attesi = d.con_percorsi(c.messaggi);
+    if (const size_t o = attesi.find("{O}"); o != std::string::npos) attesi.replace(o, 3, d.uscita);
+    EXPECT_EQ(u.err, attesi);
+  }
+}
+
 using json = nlohmann::json;
 
 const json& membro(const json& o, const char* chiave) {

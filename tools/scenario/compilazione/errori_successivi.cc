@@ -30,6 +30,11 @@ bool della_forma(int32_t codice) {
   }
 }
 
+// An error of a count over the whole text (the point table, the signs, the
+// mountains): each record set aside meets the same count again, so it is
+// told once and the search ends there.
+bool di_conteggio(int32_t codice) { return codice == 10 || codice == 27 || codice == 28; }
+
 bool stesso_errore(const messaggio_errore& a, const messaggio_errore& b) {
   return a.codice == b.codice && a.luogo.file == b.luogo.file && a.luogo.riga == b.luogo.riga &&
          a.luogo.colonna == b.luogo.colonna;
@@ -59,7 +64,7 @@ std::vector<messaggio_errore> errori_successivi(const modello& primo, const diag
   testo_autore l = linea, t = treno;
   const diagnostica* ultima = &traccia;
   diagnostica d;
-  if (della_forma(primo.numero_errore)) return trovati;
+  if (della_forma(primo.numero_errore) || di_conteggio(primo.numero_errore)) return trovati;
   for (int n = 1; n < massimo; ++n) {
     // The record of the error just found is set aside.
     const int32_t r = ultima->errore.campo.record;
@@ -95,7 +100,9 @@ std::vector<messaggio_errore> errori_successivi(const modello& primo, const diag
     detto.testo = n == 1 ? "found with the record of the error before it set aside"
                          : "found with the records of the errors before it set aside";
     e.note.push_back(std::move(detto));
+    const bool fine = di_conteggio(e.codice);
     trovati.push_back(std::move(e));
+    if (fine) break;
     d = std::move(nuova);
     ultima = &d;
   }

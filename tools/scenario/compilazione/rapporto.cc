@@ -362,6 +362,42 @@ std::string sorgente_con_cursore(const luogo_messaggio& l) {
   return riga_mostrata(l.sorgente) + "\n" + cursore(l.sorgente, l.colonna) + "\n";
 }
 
+// "write A or B, the nearest multiples of M" for a value v off the step.
+nota_messaggio multipli_vicini(int64_t v, int64_t passo) {
+  const int64_t sotto = v >= 0 ? v / passo * passo : -((-v + passo - 1) / passo * passo);
+  return nota({}, "write " + std::to_string(sotto) + " or " + std::to_string(sotto + passo) + ", the nearest multiples of " +
+                      std::to_string(passo));
+}
+
+// A field's whole number, as the texts write one; nothing for any other text.
+std::optional<int64_t> numero_intero(std::string_view t) {
+  const bool meno = !t.empty() && t[0] == '-';
+  if (meno) t.remove_prefix(1);
+  if (t.empty() || t.size() > 12) return std::nullopt;
+  int64_t v = 0;
+  for (char ch : t) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    v = v * 10 + (ch - '0');
+  }
+  return meno ? -v : v;
+}
+
+// Error 10: the sign texts fill the point table from its top, the stations
+// from its bottom; say how many of each met.
+nota_messaggio tabella_piena(const contesto& x, const causa_errore& c) {
+  int cartelli = 0, stazioni = 0;
+  for (size_t i = 0; i < x.d.record.size(); ++i) {
+    const record_letto& r = x.d.record[i];
+    if (letto_come(r, "cartello_indicatore")) ++cartelli;
+    if (letto_come(r, "stazione") && static_cast<int32_t>(i) <= c.campo.record) ++stazioni;
+  }
+  return nota({}, "the line text's " + std::to_string(cartelli) +
+                      " sign texts take the point table's records from 80 down, the stations take theirs from 1 "
+                      "up, and this station, the " +
+                      std::to_string(stazioni) + (stazioni == 1 ? "st" : stazioni == 2 ? "nd" : stazioni == 3 ? "rd" : "th") +
+                      ", finds none left between them: use fewer signs or fewer stations");
+}
+
 // Error 12: the slowdown's start stands in cell k, and each of the three
 // cells of one group of its markers (5 to 7, 11 to 13 or 18 to 20 cells
 // before it) holds an object. A note at each object in the way, naming the
@@ -449,13 +485,27 @@ messaggio_errore messaggio_dell_errore(const modello& m, const diagnostica& d, c
       in_mezzo_al_rallentamento(x, m, c, e.note);
       break;
     case 8:
-      if (e.con_posizione) {
-        // The two multiples of 50 either side of the position written.
-        const int64_t p = e.posizione;
-        const int64_t sotto = p >= 0 ? p / 50 * 50 : -((-p + 49) / 50 * 50);
-        e.note.push_back(nota({}, "write " + std::to_string(sotto) + " or " + std::to_string(sotto + 50) +
-                                      ", the nearest multiples of 50"));
-      }
+      // The two multiples of 50 either side of the position written.
+      if (e.con_posizione) e.note.push_back(multipli_vicini(e.posizione, 50));
+      break;
+    case 9: {
+      // The length as written, and the two multiples of 100 either side.
+      const record_letto* s = x.record(c.campo.record);
+      const std::optional<int64_t> l = s && s->valori.size() > 2 ? numero_intero(s->valori[2].testo) : std::nullopt;
+      if (l) e.note.push_back(multipli_vicini(*l, 100));
+      break;
+    }
+    case 1:
+      if (e.luogo.riga > 0) e.note.push_back(nota({}, "the length is in metres, from 0 to 1000000: 62 km is 62000"));
+      break;
+    case 5:
+      e.note.push_back(nota({}, "write \"ripetizione segnali 4 codici\" or \"ripetizione segnali 9 codici\""));
+      break;
+    case 10:
+      e.note.push_back(tabella_piena(x, c));
+      break;
+    case 24:
+      e.note.push_back(nota({}, "move the station on, or lengthen it, so that it ends beyond 100 m"));
       break;
     default:
       break;
