@@ -79,8 +79,31 @@ TEST(ErroriSuccessivi, AnErrorInEachTextGivesBoth) {
   EXPECT_TRUE((*j)["errors"].empty());
 }
 
-// Setting a record aside blanks its fields and nothing else: every other
-// byte, and every line end of any kind, stays where it was.
+// The first compile stops at the line text's error and never reads the train
+// text; what the compiles after it read is checked too: a misspelt keyword
+// and a rounded speed in the train text, and a warning past the stop in the
+// line text, each once.
+TEST(ErroriSuccessivi, WhatOnlyTheLaterCompilesReadIsCheckedToo) {
+  testi d({{"pendenza,  16600,   -4", "pendenza,  16600,   -4x"}, {"pendenza,  31700,   -1", "pendenza,  31700,   200"}},
+          {{"aderenza,   16500", "aderenz,   16500"}, {"velocita,   16550,   120", "velocita,   16550,   122"}});
+  const prova::uscita u = d.esegui();
+  EXPECT_EQ(u.stato, 1);
+  auto volte = [&](const std::string& s) {
+    size_t n = 0;
+    for (size_t i = u.err.find(s); i != std::string::npos; i = u.err.find(s, i + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(volte(d.linea + ":32:21: error 25"), 1u) << u.err;
+  EXPECT_EQ(volte(d.linea + ":34:21: warning: \"200\""), 1u) << u.err;
+  EXPECT_EQ(volte(d.treno + ":8:1: error: \"aderenz\" is no keyword"), 1u) << u.err;
+  EXPECT_EQ(volte(d.treno + ":13:22: warning: \"122\""), 1u) << u.err;
+  // Each with the line as written.
+  EXPECT_NE(u.err.find("aderenz,   16500,    70\n^\n"), std::string::npos) << u.err;
+}
+
+// Setting a record aside blanks its fields to the end of its last line and
+// nothing else: every other byte, and every line end of any kind, stays
+// where it was.
 TEST(ErroriSuccessivi, ARecordSetAsideKeepsEveryOtherPlace) {
   auto record = [](int32_t riga, int32_t colonna, int32_t riga_fine, int32_t colonna_fine, std::string ultimo) {
     record_letto r;
@@ -99,7 +122,9 @@ TEST(ErroriSuccessivi, ARecordSetAsideKeepsEveryOtherPlace) {
   };
   const std::vector<caso> casi = {
       {"a\r\nvelocita, 100, 80\r\nb", record(2, 1, 2, 16, "80"), "a\r\n                 \r\nb"},
-      {"a\nvelocita, 100,\n 80, x\n", record(2, 1, 3, 2, "80"), "a\n              \n   , x\n"},
+      {"a\nvelocita, 100,\n 80, x\n", record(2, 1, 3, 2, "80"), "a\n              \n      \n"},
+      // A record that failed part way: the rest of its line goes with it.
+      {"a\r\nvelocita, 1x, 80\r\nb", record(2, 1, 2, 11, "1x"), "a\r\n                \r\nb"},
       {"a\rvelocita, 1\rb", record(2, 1, 2, 11, "1"), "a\r           \rb"},
       // No place: nothing is set aside.
       {"velocita, 1", record(0, 0, 0, 0, "1"), "velocita, 1"},

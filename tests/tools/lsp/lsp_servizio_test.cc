@@ -263,6 +263,28 @@ TEST(LspServizio, PairsAndPartners) {
   EXPECT_EQ(b.diagnostiche(b.treno), json::array());
 }
 
+// The compile stops at a station off the step; the outline still lists
+// every station and signal after it, as the compiles after the error read.
+TEST(LspServizio, TheOutlineGoesOnPastTheFirstError) {
+  banco_lsp b;
+  const std::string treno =
+      prova::modificato(prova::testo_treno_incorporato(), {{"stazione,    7800,", "stazione,    7810,"}});
+  prova::scrivi_file(b.linea, prova::testo_linea_incorporato());
+  b.apri(b.treno, treno);
+  ASSERT_FALSE(b.diagnostiche(b.treno).empty());
+  const json r = b.richiesta("textDocument/documentSymbol", json{{"textDocument", {{"uri", uri_del_percorso(b.treno)}}}});
+  size_t stazioni = 0, segnali = 0;
+  for (const json& sezione : r["result"]) {
+    for (const json& x : sezione.value("children", json::array())) {
+      const std::string d = x["detail"];
+      if (d.starts_with("stazione")) ++stazioni;
+      if (d.starts_with("segnale")) ++segnali;
+    }
+  }
+  EXPECT_EQ(stazioni, 12u) << testo_json(r);
+  EXPECT_EQ(segnali, 22u) << testo_json(r);
+}
+
 TEST(LspServizio, ALineTextAloneIsCheckedAlone) {
   banco_lsp b;
   b.apri(b.linea, prova::testo_linea_incorporato());

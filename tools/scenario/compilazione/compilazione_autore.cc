@@ -211,6 +211,31 @@ std::optional<rifiuto_compilazione> prepara_compilazione(const richiesta_compila
   return leggi_dati_treno(r, c);
 }
 
+namespace {
+
+// The first compile stopped at its error; a later one, with the culprits set
+// aside, read on. What it read past that stop is the author's too: its
+// records (for the outline) and the warnings the analyses find in them.
+void avvisi_oltre_il_primo_errore(compilazione_autore& c, const errori_dopo_la_prima& dopo) {
+  for (const record_letto& r : dopo.traccia.record) {
+    if (oltre_la_lettura(c.traccia, r.chiave.luogo)) c.record_oltre.push_back(r);
+  }
+  std::vector<bool> spiegati;
+  std::vector<messaggio_avviso> danni = avvisi_dei_danni(dopo.m, dopo.traccia, c.linea, c.treno, spiegati);
+  std::vector<messaggio_avviso> avvisi = avvisi_della_compilazione(dopo.traccia, c.linea, c.treno, spiegati);
+  avvisi.insert(avvisi.end(), std::make_move_iterator(danni.begin()), std::make_move_iterator(danni.end()));
+  for (messaggio_avviso& a : avvisi) {
+    // A set-aside record reads as blank fields: nothing the author wrote.
+    if (a.campo.find_first_not_of(" \t") == std::string::npos) continue;
+    const testo_sorgente t = a.luogo.file == c.linea.percorso ? testo_linea : testo_treno;
+    if (a.luogo.riga > 0 && oltre_la_lettura(c.traccia, {t, a.luogo.riga, a.luogo.colonna})) {
+      c.avvisi.push_back(std::move(a));
+    }
+  }
+}
+
+}  // namespace
+
 fallimento esegui_compilazione(compilazione_autore& c, int32_t genera_linea) {
   c.memoria = archivio_dei_testi(c.m, c.linea.byte, c.treno.byte);
   c.m.traccia = &c.traccia;
@@ -222,11 +247,15 @@ fallimento esegui_compilazione(compilazione_autore& c, int32_t genera_linea) {
   }
   c.m.traccia = nullptr;
   c.errore = messaggio_dell_errore(c.m, c.traccia, c.esito, c.linea, c.treno);
-  if (c.errore.codice != 0) c.errori_dopo = errori_successivi(c.m, c.traccia, c.linea, c.treno, genera_linea);
   std::vector<bool> spiegati;
   std::vector<messaggio_avviso> danni = avvisi_dei_danni(c.m, c.traccia, c.linea, c.treno, spiegati);
   c.avvisi = avvisi_della_compilazione(c.traccia, c.linea, c.treno, spiegati);
   c.avvisi.insert(c.avvisi.end(), std::make_move_iterator(danni.begin()), std::make_move_iterator(danni.end()));
+  if (c.errore.codice != 0) {
+    errori_dopo_la_prima dopo = errori_successivi(c.m, c.traccia, c.linea, c.treno, genera_linea);
+    c.errori_dopo = std::move(dopo.errori);
+    if (dopo.oltre) avvisi_oltre_il_primo_errore(c, dopo);
+  }
   // The running of the train, on the defaults of the train text's coaches
   // and braked mass, with what the data file states over them.
   c.dati.vetture = c.m.punti[punto_treno].posizione;

@@ -58,6 +58,9 @@ struct compilazione_autore {
   // The errors found after the first, each with the records of the errors
   // before it set aside (errori_successivi.h); the first is `errore`.
   std::vector<messaggio_errore> errori_dopo;
+  // The records that only the compiles after the first error read: those
+  // past the point where the first stopped.
+  std::vector<record_letto> record_oltre;
   std::vector<messaggio_avviso> avvisi;
   // The train's data file as read (empty path: none), and the performance
   // the running of the train took, once compiled.

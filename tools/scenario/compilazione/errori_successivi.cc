@@ -48,8 +48,11 @@ std::string senza_record(const std::string& byte, const record_letto& r) {
   const campo_letto& ultimo = r.valori.empty() ? r.chiave : r.valori.back();
   if (ultimo.luogo.riga <= 0 || ultimo.luogo.testo != da.testo) return byte;
   const size_t inizio = offset_del_luogo(byte, {da.riga, da.colonna});
-  const size_t fine =
+  // To the end of the last value's line: a record that failed part way read
+  // only some of its values, and the rest of its line is its own too.
+  size_t fine =
       std::min(byte.size(), offset_del_luogo(byte, {ultimo.luogo.riga, ultimo.luogo.colonna}) + ultimo.testo.size());
+  while (fine < byte.size() && byte[fine] != '\r' && byte[fine] != '\n') ++fine;
   std::string out = byte;
   for (size_t i = inizio; i < fine; ++i) {
     if (out[i] != '\r' && out[i] != '\n') out[i] = ' ';
@@ -57,14 +60,33 @@ std::string senza_record(const std::string& byte, const record_letto& r) {
   return out;
 }
 
-std::vector<messaggio_errore> errori_successivi(const modello& primo, const diagnostica& traccia,
-                                                const testo_autore& linea, const testo_autore& treno,
-                                                int32_t genera_linea, int massimo) {
-  std::vector<messaggio_errore> trovati;
+bool oltre_la_lettura(const diagnostica& d, const luogo_sorgente& a) {
+  const record_letto* ultimo = nullptr;
+  for (const record_letto& r : d.record) {
+    if (r.chiave.luogo.testo == a.testo && r.chiave.luogo.riga > 0) ultimo = &r;
+  }
+  if (!ultimo) return true;
+  const luogo_sorgente& u = ultimo->chiave.luogo;
+  return a.riga > u.riga || (a.riga == u.riga && a.colonna > u.colonna);
+}
+
+errori_dopo_la_prima errori_successivi(const modello& primo, const diagnostica& traccia, const testo_autore& linea,
+                                       const testo_autore& treno, int32_t genera_linea, int massimo) {
+  errori_dopo_la_prima esito_ricerca;
+  std::vector<messaggio_errore>& trovati = esito_ricerca.errori;
   testo_autore l = linea, t = treno;
   const diagnostica* ultima = &traccia;
   diagnostica d;
-  if (della_forma(primo.numero_errore) || di_conteggio(primo.numero_errore)) return trovati;
+  if (della_forma(primo.numero_errore) || di_conteggio(primo.numero_errore)) return esito_ricerca;
+  // A compile that read on keeps its model and trace, with the texts' lines
+  // as written rather than the copies with records set aside.
+  auto tieni = [&](modello& m, const diagnostica& nuova) {
+    esito_ricerca.oltre = true;
+    esito_ricerca.m = std::move(m);
+    esito_ricerca.traccia = nuova;
+    esito_ricerca.traccia.righe_linea = traccia.righe_linea.empty() ? righe_del_testo(linea.byte) : traccia.righe_linea;
+    esito_ricerca.traccia.righe_treno = traccia.righe_treno.empty() ? righe_del_testo(treno.byte) : traccia.righe_treno;
+  };
   for (int n = 1; n < massimo; ++n) {
     // The record of the error just found is set aside.
     const int32_t r = ultima->errore.campo.record;
@@ -89,7 +111,10 @@ std::vector<messaggio_errore> errori_successivi(const modello& primo, const diag
       break;
     }
     m.traccia = nullptr;
-    if (m.numero_errore == 0 && esito.errore == 0) break;
+    if (m.numero_errore == 0 && esito.errore == 0) {
+      tieni(m, nuova);
+      break;
+    }
     messaggio_errore e = messaggio_dell_errore(m, nuova, esito, l, t);
     if (e.codice == 0 || della_forma(e.codice)) break;
     // Setting the record aside changed nothing the compile met.
@@ -102,9 +127,10 @@ std::vector<messaggio_errore> errori_successivi(const modello& primo, const diag
     e.note.push_back(std::move(detto));
     const bool fine = di_conteggio(e.codice);
     trovati.push_back(std::move(e));
+    tieni(m, nuova);
     if (fine) break;
     d = std::move(nuova);
     ultima = &d;
   }
-  return trovati;
+  return esito_ricerca;
 }

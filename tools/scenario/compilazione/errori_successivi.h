@@ -18,17 +18,34 @@
 constexpr int errori_massimi = 20;
 
 // The text with the fields of record `r` blanked: every character from the
-// record's keyword field to the end of its last value becomes a blank, line
-// ends kept, so that every other place stays where it was and the reader
+// record's keyword field to the end of its last value's line becomes a
+// blank, line ends kept, so that every other place stays where it was and the reader
 // reads empty fields where the record stood. Unchanged when `r` has no place.
 std::string senza_record(const std::string& byte, const record_letto& r);
 
-// The errors found after the first, each with a note that says the records
-// of the errors before it were set aside; the source line shown is the text
-// as written. `nome_scenario` and `codice_treno` name the texts as the
+// What the search after the first error found.
+struct errori_dopo_la_prima {
+  // The errors found after the first, each with a note that says the
+  // records of the errors before it were set aside; the source line shown
+  // is the text as written.
+  std::vector<messaggio_errore> errori;
+  // The last compile that read the texts beyond the first's error, when
+  // there was one: its model and its trace, whose source lines are the texts
+  // as written. What it read past the first compile's stop (records, and
+  // what the analyses find in them) is the author's too.
+  bool oltre = false;
+  modello m;
+  diagnostica traccia;
+};
+
+// `nome_scenario` and `codice_treno` of `primo` name the texts as the
 // compile does.
-std::vector<messaggio_errore> errori_successivi(const modello& primo, const diagnostica& traccia,
-                                                const testo_autore& linea, const testo_autore& treno,
-                                                int32_t genera_linea, int massimo = errori_massimi);
+errori_dopo_la_prima errori_successivi(const modello& primo, const diagnostica& traccia, const testo_autore& linea,
+                                       const testo_autore& treno, int32_t genera_linea,
+                                       int massimo = errori_massimi);
+
+// Whether place `a` of a text lies after everything trace `d` read of that
+// text: past the key of its last record there, or in a text it never read.
+bool oltre_la_lettura(const diagnostica& d, const luogo_sorgente& a);
 
 #endif

@@ -165,7 +165,13 @@ json schema_del_testo(const compilazione_lsp& c, const std::string& percorso, un
                                    ultimo.luogo.colonna + static_cast<int32_t>(ultimo.testo.size()), u);
   };
   json* sezione = nullptr;
-  for (const record_letto& r : c.c->traccia.record) {
+  // What the compile read, then what the compiles after its first error read
+  // past its stop.
+  std::vector<const record_letto*> letti;
+  for (const record_letto& r : c.c->traccia.record) letti.push_back(&r);
+  for (const record_letto& r : c.c->record_oltre) letti.push_back(&r);
+  for (const record_letto* x : letti) {
+    const record_letto& r = *x;
     if (r.chiave.luogo.testo != t || r.chiave.luogo.riga <= 0) continue;
     const posizione_editor a = posizione_del_carattere(testo->utf8, r.chiave.luogo.riga, r.chiave.luogo.colonna, u);
     const posizione_editor chiave_fine = posizione_del_carattere(
