@@ -136,6 +136,8 @@ std::string nome_del_luogo(const luogo& l) {
     s = k + ", which takes " + metri;
   }
   if (!l.scritto) return s;
+  // A position its rule puts elsewhere (a station's, beside its stop cell) stands apart from the cell.
+  if (cella_della_regola(*l.scritto, *l.regola) != l.cella) return "at " + std::to_string(*l.scritto) + " m; " + s;
   return (*l.regola == regola_fine ? "end at " : "at ") + std::to_string(*l.scritto) + " m (" + s + ")";
 }
 

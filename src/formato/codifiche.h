@@ -202,6 +202,8 @@ int64_t cella_della_regola(int64_t p, int32_t regola);
 //   cell 321, which takes 15976 to 16024 m
 //   cell 321, reported as 16050 m, takes 15976 to 16024 m of the text
 // Under a stop cell's rule the positions are those of an end ("an end at").
+// A position given beside a cell its rule does not put it in (a station's,
+// beside its stop cell) is said apart: "at 25900 m; cell 522, which ...".
 struct luogo {
   int64_t cella = 0;
   std::optional<int32_t> regola;   // none: say the cell alone
