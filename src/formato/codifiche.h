@@ -111,6 +111,8 @@ struct segno_avvicinamento {
   uint8_t codice = 0;
 };
 inline bool stazione_con_segni(int32_t tipo) { return tipo < 25 && tipo != 5 && tipo != 6; }
+// A station of a kind below 25 has a stop cell, CLng(fine / 50 - 1) (cella_fine).
+inline bool stazione_con_fermata(int32_t tipo) { return tipo < 25; }
 std::vector<segno_avvicinamento> segni_avvicinamento(int32_t fine);
 
 // --- Slowdowns ---------------------------------------------------------------

@@ -87,9 +87,11 @@ TEST(Ispeziona, PointTableShowsHeaderSlotsStationsAndSigns) {
       "stations: 2",
       "   1  kind 12  \"MORSALO / MORSK\"",
       "      at 0 m (0.000 km), extent -500 to 500 m, time 12:43:00, stop 1 s",
+      "      stop cell: end at 500 m (cell 9, which takes an end at 476 to 524 m)",
       "      opzione_1 1, opzione_2 0, opzione_3 0, opzione_4 0, intero 4 1 2 1 1",
       "   2  kind 24  \"Cal\xC3\xA8/ Kaltig\"",
       "      at 7800 m (7.800 km), extent 7700 to 7900 m, time none, no stop",
+      "      stop cell: end at 7900 m (cell 157, which takes an end at 7876 to 7924 m)",
       "      opzione_1 0, opzione_2 0, opzione_3 0, opzione_4 0, intero 0 0 0 0 0",
       "sign texts: 1",
       "  80  \"(P.L.       )(Km. 140.791)\"",
@@ -305,6 +307,7 @@ TEST(Ispeziona, JsonOutputIsOneValidObject) {
   EXPECT_EQ(s.at("stations").at(0).at("testo").get<std::string>(), "Q\"\\\x01\xC3\xA8");
   EXPECT_EQ(s.at("stations").at(0).at("time").get<std::string>(), "12:43:00");
   EXPECT_EQ(s.at("stations").at(1).at("posizione").get<double>(), 7800);
+  EXPECT_EQ(s.at("stations").at(1).at("stop_cell").get<double>(), 157);
   EXPECT_EQ(s.at("signs").at(0).at("record").get<double>(), 80);
   EXPECT_EQ(s.at("warnings").size(), 0u);
 
@@ -348,7 +351,9 @@ TEST(Ispeziona, BuiltInScenarioCompiledInMemory) {
   modello m = prova::scenario_incorporato();
   ASSERT_EQ(m.numero_errore, 0);
   std::string t = testo_di("Morsalo_Torvia_R20417.sim", prova::file_sim(m.punti));
-  EXPECT_EQ(da_riga(t, "stations: 12", 5)[4], "   2  kind 27  \"Bivio Ganzena/Ganzen\"");
+  // A station of kind 27 has no stop cell, so no line for it.
+  EXPECT_EQ(da_riga(t, "stations: 12", 8)[5], "   2  kind 27  \"Bivio Ganzena/Ganzen\"");
+  EXPECT_EQ(da_riga(t, "stations: 12", 8)[7].rfind("      opzione_1", 0), 0u);
   EXPECT_EQ(da_riga(t, "sign texts: 20", 2)[1], "  80  \"(PONTE SUL   )(FIUME VERSAL)\"");
   EXPECT_EQ(da_riga(t, "  orologio             12:42:20", 1).size(), 1u);
 

@@ -134,6 +134,7 @@ void testo_punti(const esame_file& e, std::ostream& out) {
     out << formato("      at %d m (%s km), extent %d to %d m, time %s, ", s.posizione, testo_chilometri(s.posizione).c_str(),
                    s.inizio, s.fine, orario_o_nessuno(s.orario).c_str());
     out << (s.sosta == 0 ? std::string("no stop") : formato("stop %d s", s.sosta)) << "\n";
+    if (stazione_con_fermata(s.tipo)) out << "      stop cell: " << nome_del_luogo(luogo_scritto(s.fine, regola_fine)) << "\n";
     out << formato("      opzione_1 %d, opzione_2 %d, opzione_3 %d, opzione_4 %d, intero %d %d %d %d %d\n",
                    s.opzione_1, s.opzione_2, s.opzione_3, s.opzione_4, s.intero_1, s.intero_2, s.intero_3,
                    s.intero_4, s.intero_5);
@@ -284,6 +285,10 @@ void json_punti(const esame_file& e, scrittore_json& j) {
   for (int k = 1; k <= r.ultima_stazione; ++k) {
     j.oggetto().chiave("record").intero(k);
     json_punto(p[k], j);
+    if (stazione_con_fermata(p[k].tipo)) {
+      const luogo l = luogo_scritto(p[k].fine, regola_fine);
+      j.chiave("stop_cell").intero(l.cella).chiave("stop_place").testo(nome_del_luogo(l));
+    }
     j.chiudi();
   }
   j.chiudi();

@@ -51,7 +51,7 @@ luogo luogo_cella(const vista_scenario& s, int32_t k) {
 }
 
 std::optional<luogo> luogo_stazione(const stazione_mappa& s) {
-  if (s.p->tipo >= 25) return std::nullopt;
+  if (!stazione_con_fermata(s.p->tipo)) return std::nullopt;
   return luogo_della_cella(cella_fine(s.p->fine), regola_fine);
 }
 
