@@ -200,6 +200,16 @@ TEST(Mappa, BuiltInScenarioDrawsThePlanWithEveryStation) {
            e.testo.find("cartello in cell 10, reported as 500 m, takes 425 to 475 m of the text (0.500 km): "
                        "(PONTE SUL   )(FIUME VERSAL)") != std::string::npos;
   }));
+  // A station names the stop cell its extent's end fills, as inspect does; a kind of 25 or above has none.
+  auto titolo = [&d](const std::string& inizio) {
+    for (const elemento_xml& e : d.elementi) {
+      if (e.nome == "title" && e.testo.rfind(inizio, 0) == 0) return e.testo;
+    }
+    return std::string();
+  };
+  EXPECT_EQ(titolo("station 3,"), "station 3, kind 24, at 7800 m, extent 7700 to 7900 m; stop cell: end at 7900 m "
+                                  "(cell 157, which takes an end at 7876 to 7924 m)");
+  EXPECT_EQ(titolo("station 2,"), "station 2, kind 27, at 1600 m, extent 1500 to 1700 m");
   // The sign's text is a label of its own, its blanks run together.
   EXPECT_TRUE(ha_testo(d, "(PONTE SUL )(FIUME VERSAL)"));
   EXPECT_TRUE(ha_testo(d, "speed limit (km/h)"));

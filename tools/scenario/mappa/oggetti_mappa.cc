@@ -68,6 +68,9 @@ std::string titolo_cella(const vista_scenario& s, int32_t k) {
 }
 
 std::string titolo_stazione(const stazione_mappa& s) {
-  return formato("station %d, kind %d, at %d m, extent %d to %d m", s.record, s.p->tipo, s.posizione, s.p->inizio,
-                 s.p->fine);
+  std::string t = formato("station %d, kind %d, at %d m, extent %d to %d m", s.record, s.p->tipo, s.posizione,
+                          s.p->inizio, s.p->fine);
+  // The stop cell by the end of the extent that fills it, as inspect names it.
+  if (stazione_con_fermata(s.p->tipo)) t += "; stop cell: " + nome_del_luogo(luogo_scritto(s.p->fine, regola_fine));
+  return t;
 }
