@@ -211,7 +211,9 @@ TEST(Codifiche, NameOfAPlace) {
       {200, std::nullopt, true, "cell 200, reported as 10000 m"},
       {11, std::nullopt, false, "cell 11"},
   };
-  EXPECT_EQ(nome_del_luogo({522, regola_fine, 25900, false}), "at 25900 m; cell 522, which takes an end at 26125 to 26175 m");
+  // A position its rule puts in another cell than the one named stands apart.
+  EXPECT_EQ(nome_del_luogo({522, regola_fine, 25900, false}),
+            "at 25900 m; cell 522, which takes an end at 26125 to 26175 m");
   for (const auto& x : celle) EXPECT_EQ(nome_del_luogo(luogo_della_cella(x.k, x.regola, x.riportato)), x.nome);
   // The whole-number rule is the compile's for every position it reads, and
   // names a cell for those it cannot.

@@ -127,8 +127,8 @@ TEST(Ispeziona, CellFileShowsObjectsMarksAndRuns) {
       "  marca_dat            5121",
       "  codice_og            2473",
       "objects: 10",
-      "  (a cell is reported as k x 50 m; a text gives for what lands in it the positions",
-      "  named, for a stop cell the end of the station's extent)",
+      "  (each cell with its reported metre, k x 50 m, and the positions a text may give",
+      "  for what lands in it; for a stop cell, the end of the station's extent)",
       "  segnale in cell 2, reported as 100 m, takes 25 to 75 m of the text (0.100 km): left 5 1 0, right 2 1 0, "
       "sx 2, dx 2, rapp 0, tempo 250",
       "  avviso_rallentamento in cell 3, reported as 150 m, takes 76 to 124 m of the text (0.150 km): 40 km/h",

@@ -134,7 +134,9 @@ void testo_punti(const esame_file& e, std::ostream& out) {
     out << formato("      at %d m (%s km), extent %d to %d m, time %s, ", s.posizione, testo_chilometri(s.posizione).c_str(),
                    s.inizio, s.fine, orario_o_nessuno(s.orario).c_str());
     out << (s.sosta == 0 ? std::string("no stop") : formato("stop %d s", s.sosta)) << "\n";
-    if (stazione_con_fermata(s.tipo)) out << "      stop cell: " << nome_del_luogo(luogo_scritto(s.fine, regola_fine)) << "\n";
+    if (stazione_con_fermata(s.tipo)) {
+      out << "      stop cell: " << nome_del_luogo(luogo_scritto(s.fine, regola_fine)) << "\n";
+    }
     out << formato("      opzione_1 %d, opzione_2 %d, opzione_3 %d, opzione_4 %d, intero %d %d %d %d %d\n",
                    s.opzione_1, s.opzione_2, s.opzione_3, s.opzione_4, s.intero_1, s.intero_2, s.intero_3,
                    s.intero_4, s.intero_5);
@@ -172,8 +174,8 @@ void testo_celle(const esame_file& e, std::ostream& out) {
   size_t oggetti = 0;
   for (size_t k = 0; k < c.size(); ++k) oggetti += da_elencare(come_elencata(c, k));
   out << formato("objects: %zu\n", oggetti);
-  out << "  (a cell is reported as k x 50 m; a text gives for what lands in it the positions\n"
-         "  named, for a stop cell the end of the station's extent)\n";
+  out << "  (each cell with its reported metre, k x 50 m, and the positions a text may give\n"
+         "  for what lands in it; for a stop cell, the end of the station's extent)\n";
   for (size_t k = 0; k < c.size(); ++k) {
     cella x = come_elencata(c, k);
     if (!da_elencare(x)) continue;
