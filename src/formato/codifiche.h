@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -110,6 +111,8 @@ struct segno_avvicinamento {
   uint8_t codice = 0;
 };
 inline bool stazione_con_segni(int32_t tipo) { return tipo < 25 && tipo != 5 && tipo != 6; }
+// A station of a kind below 25 has a stop cell, CLng(fine / 50 - 1) (cella_fine).
+inline bool stazione_con_fermata(int32_t tipo) { return tipo < 25; }
 std::vector<segno_avvicinamento> segni_avvicinamento(int32_t fine);
 
 // --- Slowdowns ---------------------------------------------------------------
@@ -179,6 +182,39 @@ struct metri_cella {
   int64_t da = 0, a = 0;
 };
 metri_cella metri_della_cella(int64_t k, int32_t spostamento);
+
+// The rules by their `spostamento`, and the rule of each cell kind: the stop
+// cell's for a stop, the profile records' for an "abbattimento" item, the
+// objects' for the rest; none for mountain fill or an empty cell, which no
+// position of a text puts there by itself.
+constexpr int32_t regola_oggetto = 1, regola_tratto = 0, regola_fine = -1;
+std::optional<int32_t> regola_del_tipo(uint8_t tipo);
+
+// The cell rule `regola` puts position p in, for any p: CLng(p / 50 + regola).
+int64_t cella_della_regola(int64_t p, int32_t regola);
+
+// --- Naming a place -------------------------------------------------------------
+
+// A place along the line is named one way in every output: the position the
+// text gives, the cell its rule puts it in and every position that rule puts
+// in that cell; where only the cell is known, the cell and those positions;
+// where a number stands for the cell (its reported metre, k x 50, as listings
+// and the compile's errors give it), that number said as such:
+//   at 7000 m (cell 141, which takes 6976 to 7024 m)
+//   cell 321, which takes 15976 to 16024 m
+//   cell 321, reported as 16050 m, takes 15976 to 16024 m of the text
+// Under a stop cell's rule the positions are those of an end ("an end at").
+// A position given beside a cell its rule does not put it in (a station's,
+// beside its stop cell) is said apart: "at 25900 m; cell 522, which ...".
+struct luogo {
+  int64_t cella = 0;
+  std::optional<int32_t> regola;   // none: say the cell alone
+  std::optional<int64_t> scritto;  // the position the text gives
+  bool riportato = false;          // say the cell's reported metre
+};
+luogo luogo_scritto(int64_t p, int32_t regola);
+luogo luogo_della_cella(int64_t k, std::optional<int32_t> regola, bool riportato = false);
+std::string nome_del_luogo(const luogo& l);
 
 // --- The plan of the line -----------------------------------------------------
 

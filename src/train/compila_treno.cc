@@ -257,7 +257,7 @@ esito_record stazione(lettura_treno& s) {
   annota_memorizzato(m.traccia, s.l.valore_del_genere(4), p.opzione_4);
   annota_memorizzato(m.traccia, s.l.valore_del_genere(5), p.opzione_3);
 
-  if (p.tipo < 25) {
+  if (stazione_con_fermata(p.tipo)) {
     const double z = p.fine / 50.0 - 1;
     // A stop cell beyond the grid is refused like a record beyond it.
     if (z > m.numero_celle) return oltre_griglia(s, x);

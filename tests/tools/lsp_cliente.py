@@ -222,8 +222,11 @@ def principale():
     h = hover(25, 14)
     verifica("hover on a value: its name, unit, range and the value read",
              h.startswith("**position (m)** of **stazione**") and "Faithful range:" in h and "Read: `25900`" in h, h)
-    verifica("hover on a placing record: its cell in metres and the kilometre",
-             "Placed in cell 522, which holds 26025 to 26075 m of the line; km 124.275" in h, h)
+    verifica("hover on a station: its stop cell and the ends of an extent it takes, and the kilometre",
+             "Placed in cell 522, which takes an end at 26125 to 26175 m; km 124.150" in h, h)
+    h = hover(37, 13)
+    verifica("hover on a signal: the position written, its cell and what the cell takes",
+             "Placed at 7100 m (cell 143, which takes 7076 to 7124 m); km " in h, h)
 
     r = s.richiesta("textDocument/documentSymbol", {"textDocument": {"uri": uri_treno}})
     sezioni = (r or {}).get("result") or []

@@ -183,6 +183,11 @@ TEST(Preview, EveryObjectOfTheMapNamesItsRecord) {
   EXPECT_NE(e.find("data-line=\"22\""), std::string::npos) << e;
   EXPECT_NE(e.find("data-column=\"1\""), std::string::npos) << e;
   EXPECT_NE(e.find("data-record=\"stazione,    7800,"), std::string::npos) << e;
+  // Its place: the position it gives, beside the stop cell its extent's end at 7900 m fills.
+  EXPECT_NE(e.find("data-place=\"at 7800 m; cell 157, which takes an end at 7876 to 7924 m\""), std::string::npos) << e;
+  // A signal's: the position it gives, in the cell that position goes to.
+  EXPECT_TRUE(std::regex_search(svg, std::regex("data-kind=\"segnale\"[^>]*data-place=\"at 7100 m \\(cell 143, which "
+                                                "takes 7076 to 7124 m\\)\"")));
   // Every element with a place has all of it.
   const size_t con_luogo = conta(svg, "data-file=");
   for (const char* a : {"data-line=", "data-column=", "data-position=", "data-kind=", "data-cell="}) {

@@ -341,7 +341,7 @@ TEST(ComandoDecompile, FilesEditedByHandGiveTheNearestTextsAndEveryDifference) {
   scrivi_file(f.linea, linea);
   const uscita u = esegui(comando_decompile, {f.in(), "-o", f.out()});
   EXPECT_EQ(u.stato, 1) << u.err;
-  EXPECT_NE(u.out.find("cell 200 (10000 m): preavviso 0, the files hold 99"), std::string::npos) << u.out;
+  EXPECT_NE(u.out.find("cell 200, reported as 10000 m: preavviso 0, the files hold 99"), std::string::npos) << u.out;
   EXPECT_NE(u.out.find("plan point 502"), std::string::npos) << u.out;
   // The texts are written all the same.
   EXPECT_FALSE(leggi(f.out() + "/Morsalo_Torvia_R20417-.txt").empty());

@@ -59,10 +59,12 @@ const modifica modifiche_casi[] = {
     {"StationRemoved", {}, {{"stazione,    1600, 27,  200,  0, 0, 0,  0,0,0,  0,0,0,    0,   0, 0, 0, Bivio Ganzena/Ganzen\r\n", ""}},
      {"station \"Bivio Ganzena/Ganzen\": only in A"}},
     {"SignalValues", {}, {{"segnale,    5500,   1, 5, 0,", "segnale,    5500,   1, 4, 0,"}},
-     {"cell 111 (5550 m): segnale (left 5 0 0, right 3 0 0, sx 1, dx 0, rapp 0, tempo 0) \xE2\x86\x92 segnale (left 4 0 0, "
+     {"cell 111, reported as 5550 m, takes 5476 to 5524 m of the text: "
+      "segnale (left 5 0 0, right 3 0 0, sx 1, dx 0, rapp 0, tempo 0) \xE2\x86\x92 segnale (left 4 0 0, "
       "right 3 0 0, sx 1, dx 0, rapp 0, tempo 0)"}},
     {"SignText", {{"(P.L.       )(Km. 140.791)", "(P.L.       )(Km. 140.792)"}}, {},
-     {"cell 192 (9600 m): cartello (sign text record 77 \"(P.L.       )(Km. 140.791)\") \xE2\x86\x92 cartello (sign text "
+     {"cell 192, reported as 9600 m, takes 9525 to 9575 m of the text: "
+      "cartello (sign text record 77 \"(P.L.       )(Km. 140.791)\") \xE2\x86\x92 cartello (sign text "
       "record 77 \"(P.L.       )(Km. 140.792)\")"}},
     {"Gradient", {{"pendenza,  16600,   -4", "pendenza,  16550,   -5"}}, {},
      {"gradient from 16550 to 16550 m: 0 \xE2\x86\x92 -5 per mille", "gradient from 16600 to 21350 m: -4 \xE2\x86\x92 -5 per mille"}},
@@ -77,6 +79,21 @@ TEST(Differenze, TheSameScenarioHasNoDifference) {
   const differenze_scenari d = confronta_scenari(incorporato(), incorporato());
   EXPECT_TRUE(d.uguali());
   EXPECT_EQ(testo(d), "the two scenarios are the same\n");
+}
+
+// A cell's object names its place in the JSON as in the text: its reported
+// metre kept, the positions a text may give for it added.
+TEST(ComandoDiff, ObjectPlaceInJson) {
+  const std::string treno =
+      modificato(testo_treno_incorporato(), {{"segnale,    5500,   1, 5, 0,", "segnale,    5500,   1, 4, 0,"}});
+  const differenze_scenari d = confronta_scenari(incorporato(), compila(testo_linea_incorporato(), treno));
+  const nlohmann::json o = differenze_json(d)["objects"];
+  ASSERT_EQ(o.size(), 1u) << o;
+  EXPECT_EQ(o[0]["cell"], 111);
+  EXPECT_EQ(o[0]["position_m"], 5550);
+  EXPECT_EQ(o[0]["text_from_m"], 5476);
+  EXPECT_EQ(o[0]["text_to_m"], 5524);
+  EXPECT_EQ(o[0]["place"], "cell 111, reported as 5550 m, takes 5476 to 5524 m of the text");
 }
 
 TEST(ComandoDiff, ExitStatusesAndJson) {

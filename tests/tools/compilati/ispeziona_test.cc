@@ -87,9 +87,11 @@ TEST(Ispeziona, PointTableShowsHeaderSlotsStationsAndSigns) {
       "stations: 2",
       "   1  kind 12  \"MORSALO / MORSK\"",
       "      at 0 m (0.000 km), extent -500 to 500 m, time 12:43:00, stop 1 s",
+      "      stop cell: end at 500 m (cell 9, which takes an end at 476 to 524 m)",
       "      opzione_1 1, opzione_2 0, opzione_3 0, opzione_4 0, intero 4 1 2 1 1",
       "   2  kind 24  \"Cal\xC3\xA8/ Kaltig\"",
       "      at 7800 m (7.800 km), extent 7700 to 7900 m, time none, no stop",
+      "      stop cell: end at 7900 m (cell 157, which takes an end at 7876 to 7924 m)",
       "      opzione_1 0, opzione_2 0, opzione_3 0, opzione_4 0, intero 0 0 0 0 0",
       "sign texts: 1",
       "  80  \"(P.L.       )(Km. 140.791)\"",
@@ -125,20 +127,24 @@ TEST(Ispeziona, CellFileShowsObjectsMarksAndRuns) {
       "  marca_dat            5121",
       "  codice_og            2473",
       "objects: 10",
-      "  (cell k stands at k x 50 m; in brackets, the positions a text gives for what lands",
-      "  in it, for a stop cell the end of the station's extent)",
-      "  cell    2     100 m    0.100 km  (25-75 m)       segnale                left 5 1 0, right 2 1 0, sx 2, dx 2, rapp 0, tempo 250",
-      "  cell    3     150 m    0.150 km  (76-124 m)      avviso_rallentamento   40 km/h",
-      "  cell    4     200 m    0.200 km  (125-175 m)     inizio_rallentamento   40 km/h, d_v 5, f_tt 1",
-      "  cell    5     250 m    0.250 km  (176-224 m)     fine_rallentamento     40 km/h, f_tt 1",
-      "  cell    6     300 m    0.300 km  (225-275 m)     tabella_rallentamento  board 2",
-      "  cell    7     350 m    0.350 km  (276-324 m)     indicatore_v_max       s 95 100 105, d 95 100 105, stripes s 0 d 0",
-      "  cell    8     400 m    0.400 km  (325-375 m)     indicatore_v_max       s 70 75 75, d 70 75 75, stripes s 2 d 2",
-      "  cell    9     450 m    0.450 km  (376-424 m)     cartello               sign text record 80",
-      "  cell   10     500 m    0.500 km  (end 525-575 m) fermata                station record 1",
-      "  cell   11     550 m    0.550 km  (476-524 m)     kind 9                 valore 7",
+      "  (each cell with its reported metre, k x 50 m, and the positions a text may give",
+      "  for what lands in it; for a stop cell, the end of the station's extent)",
+      "  segnale in cell 2, reported as 100 m, takes 25 to 75 m of the text (0.100 km): left 5 1 0, right 2 1 0, "
+      "sx 2, dx 2, rapp 0, tempo 250",
+      "  avviso_rallentamento in cell 3, reported as 150 m, takes 76 to 124 m of the text (0.150 km): 40 km/h",
+      "  inizio_rallentamento in cell 4, reported as 200 m, takes 125 to 175 m of the text (0.200 km): 40 km/h, "
+      "d_v 5, f_tt 1",
+      "  fine_rallentamento in cell 5, reported as 250 m, takes 176 to 224 m of the text (0.250 km): 40 km/h, f_tt 1",
+      "  tabella_rallentamento in cell 6, reported as 300 m, takes 225 to 275 m of the text (0.300 km): board 2",
+      "  indicatore_v_max in cell 7, reported as 350 m, takes 276 to 324 m of the text (0.350 km): s 95 100 105, "
+      "d 95 100 105, stripes s 0 d 0",
+      "  indicatore_v_max in cell 8, reported as 400 m, takes 325 to 375 m of the text (0.400 km): s 70 75 75, "
+      "d 70 75 75, stripes s 2 d 2",
+      "  cartello in cell 9, reported as 450 m, takes 376 to 424 m of the text (0.450 km): sign text record 80",
+      "  fermata in cell 10, reported as 500 m, takes an end at 525 to 575 m of the text (0.500 km): station record 1",
+      "  kind 9 in cell 11, reported as 550 m, takes 476 to 524 m of the text (0.550 km): valore 7",
       "approach marks (preavviso):",
-      "  cell   12     600 m: 81  warning code 1 (sx x 3 + dx = 8), or approach mark; no signal or stop cell "
+      "  cell 12, reported as 600 m: 81  warning code 1 (sx x 3 + dx = 8), or approach mark; no signal or stop cell "
       "where it points",
       "speed (velocita x 5):",
       "  cells    0-1          0 m to     100 m: 30 km/h",
@@ -163,7 +169,7 @@ TEST(Ispeziona, ValuesThatDoNotSplitAreShownRaw) {
   c[2].valore_4 = 3;
   std::string t = testo_di("M_T.dat", prova::file_dat(c));
   EXPECT_EQ(da_riga(t, "objects: 1", 4)[3],
-            "  cell    2     100 m    0.100 km  (25-75 m)       segnale                valore 123, valore_4 3");
+            "  segnale in cell 2, reported as 100 m, takes 25 to 75 m of the text (0.100 km): valore 123, valore_4 3");
 }
 
 // ---- The line profile -------------------------------------------------------------
@@ -301,6 +307,7 @@ TEST(Ispeziona, JsonOutputIsOneValidObject) {
   EXPECT_EQ(s.at("stations").at(0).at("testo").get<std::string>(), "Q\"\\\x01\xC3\xA8");
   EXPECT_EQ(s.at("stations").at(0).at("time").get<std::string>(), "12:43:00");
   EXPECT_EQ(s.at("stations").at(1).at("posizione").get<double>(), 7800);
+  EXPECT_EQ(s.at("stations").at(1).at("stop_cell").get<double>(), 157);
   EXPECT_EQ(s.at("signs").at(0).at("record").get<double>(), 80);
   EXPECT_EQ(s.at("warnings").size(), 0u);
 
@@ -320,6 +327,8 @@ TEST(Ispeziona, JsonOutputIsOneValidObject) {
   EXPECT_EQ(segnale.at("text_to_m").get<double>(), 75);
   EXPECT_EQ(d.at("objects").at(8).at("kind").get<std::string>(), "fermata");
   EXPECT_EQ(d.at("objects").at(8).at("text_from_m").get<double>(), 525);
+  EXPECT_EQ(d.at("objects").at(8).at("place").get<std::string>(),
+            "cell 10, reported as 500 m, takes an end at 525 to 575 m of the text");
   EXPECT_EQ(d.at("preavviso").at(0).at("meaning").get<std::string>().rfind("warning code 1", 0), 0u);
   EXPECT_FALSE(s.at("header").at("progressives_note").get<std::string>().empty());
   EXPECT_EQ(d.at("objects").at(5).at("s").at(2).get<double>(), 105);
@@ -342,7 +351,9 @@ TEST(Ispeziona, BuiltInScenarioCompiledInMemory) {
   modello m = prova::scenario_incorporato();
   ASSERT_EQ(m.numero_errore, 0);
   std::string t = testo_di("Morsalo_Torvia_R20417.sim", prova::file_sim(m.punti));
-  EXPECT_EQ(da_riga(t, "stations: 12", 5)[4], "   2  kind 27  \"Bivio Ganzena/Ganzen\"");
+  // A station of kind 27 has no stop cell, so no line for it.
+  EXPECT_EQ(da_riga(t, "stations: 12", 8)[5], "   2  kind 27  \"Bivio Ganzena/Ganzen\"");
+  EXPECT_EQ(da_riga(t, "stations: 12", 8)[7].rfind("      opzione_1", 0), 0u);
   EXPECT_EQ(da_riga(t, "sign texts: 20", 2)[1], "  80  \"(PONTE SUL   )(FIUME VERSAL)\"");
   EXPECT_EQ(da_riga(t, "  orologio             12:42:20", 1).size(), 1u);
 
@@ -352,18 +363,18 @@ TEST(Ispeziona, BuiltInScenarioCompiledInMemory) {
   EXPECT_EQ(c.find("warning:"), std::string::npos) << c;
   EXPECT_EQ(righe(c).at(0), "Morsalo_Torvia_R20417.dat: train cell file, 20715 bytes, 1381 cells (0 to 69000 m)");
   for (const std::string& riga : {
-           std::string("  cell   15     750 m    0.750 km  (676-724 m)     indicatore_v_max       s 95 100 105, d 95 100 105, "
-                       "stripes s 0 d 0"),
-           std::string("  cell  190    9500 m    9.500 km  (9425-9475 m)   segnale                left 5 1 0, right 2 1 0, sx 2, "
-                       "dx 2, rapp 0, tempo 250"),
-           std::string("  cell 1024   51200 m   51.200 km  (51125-51175 m) indicatore_v_max       s 70 75 75, d 70 75 75, "
-                       "stripes s 2 d 2"),
-           std::string("  cell  188    9400 m: 81  warning code 1 of the signal in cell 190 (sx 2, dx 2), 100 m "
-                       "before it"),
-           std::string("  cell  225   11250 m: 81  approach mark 1 of the station stopping in cell 226, 1 cell "
-                       "before it"),
-           std::string("  cell  222   11100 m: 84  approach mark 4 of the station stopping in cell 226, 4 cells "
-                       "before it"),
+           std::string("  indicatore_v_max in cell 15, reported as 750 m, takes 676 to 724 m of the text (0.750 km): "
+                       "s 95 100 105, d 95 100 105, stripes s 0 d 0"),
+           std::string("  segnale in cell 190, reported as 9500 m, takes 9425 to 9475 m of the text (9.500 km): "
+                       "left 5 1 0, right 2 1 0, sx 2, dx 2, rapp 0, tempo 250"),
+           std::string("  indicatore_v_max in cell 1024, reported as 51200 m, takes 51125 to 51175 m of the text "
+                       "(51.200 km): s 70 75 75, d 70 75 75, stripes s 2 d 2"),
+           std::string("  cell 188, reported as 9400 m: 81  warning code 1 of the signal in cell 190 (sx 2, dx 2), "
+                       "100 m before it"),
+           std::string("  cell 225, reported as 11250 m: 81  approach mark 1 of the station stopping in cell 226, "
+                       "1 cell before it"),
+           std::string("  cell 222, reported as 11100 m: 84  approach mark 4 of the station stopping in cell 226, "
+                       "4 cells before it"),
            std::string("  cells    0-13         0 m to     700 m: 30 km/h"),
            std::string("  cells  332-427    16600 m to   21400 m: -4 per mille"),
            std::string("  cells 1378-1380   68900 m to   69050 m: -100 per mille (pendenza 0)"),

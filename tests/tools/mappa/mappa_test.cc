@@ -190,15 +190,26 @@ TEST(Mappa, BuiltInScenarioDrawsThePlanWithEveryStation) {
   size_t segnali = 0, cartelli = 0;
   for (const elemento_xml& e : d.elementi) {
     if (e.nome != "title") continue;
-    segnali += occorrenze(e.testo, "segnale at ");
-    cartelli += occorrenze(e.testo, "cartello at ");
+    segnali += occorrenze(e.testo, "segnale in cell ");
+    cartelli += occorrenze(e.testo, "cartello in cell ");
   }
   EXPECT_EQ(segnali, 22u);
   EXPECT_EQ(cartelli, 20u);
   EXPECT_TRUE(std::any_of(d.elementi.begin(), d.elementi.end(), [](const elemento_xml& e) {
     return e.nome == "title" &&
-           e.testo.find("cartello at 500 m (0.500 km): (PONTE SUL   )(FIUME VERSAL)") != std::string::npos;
+           e.testo.find("cartello in cell 10, reported as 500 m, takes 425 to 475 m of the text (0.500 km): "
+                       "(PONTE SUL   )(FIUME VERSAL)") != std::string::npos;
   }));
+  // A station names the stop cell its extent's end fills, as inspect does; a kind of 25 or above has none.
+  auto titolo = [&d](const std::string& inizio) {
+    for (const elemento_xml& e : d.elementi) {
+      if (e.nome == "title" && e.testo.rfind(inizio, 0) == 0) return e.testo;
+    }
+    return std::string();
+  };
+  EXPECT_EQ(titolo("station 3,"), "station 3, kind 24, at 7800 m, extent 7700 to 7900 m; stop cell: end at 7900 m "
+                                  "(cell 157, which takes an end at 7876 to 7924 m)");
+  EXPECT_EQ(titolo("station 2,"), "station 2, kind 27, at 1600 m, extent 1500 to 1700 m");
   // The sign's text is a label of its own, its blanks run together.
   EXPECT_TRUE(ha_testo(d, "(PONTE SUL )(FIUME VERSAL)"));
   EXPECT_TRUE(ha_testo(d, "speed limit (km/h)"));
@@ -512,7 +523,7 @@ TEST(Mappa, LabelsNeverOverlapAndTheLeftOutAreCounted) {
       if (e.nome != "circle" || e.attributo("fill") != "#c62828" || x->elementi[i + 1].nome != "title") continue;
       centri.emplace_back(std::stod(e.attributo("cx")), std::stod(e.attributo("cy")));
       const std::string& t = x->elementi[i + 1].testo;
-      contati += t.rfind("segnale at ", 0) == 0 ? 1 : std::stoul(t);
+      contati += t.rfind("segnale in cell ", 0) == 0 ? 1 : std::stoul(t);
     }
     for (size_t i = 1; i < centri.size(); ++i) {
       EXPECT_GE(std::hypot(centri[i].first - centri[i - 1].first, centri[i].second - centri[i - 1].second), 6.0);

@@ -203,7 +203,8 @@
     const dove = document.createElement('div');
     dove.textContent = d.file + ':' + d.line + ' \u00b7 ' + d.kind;
     const metri = document.createElement('div');
-    metri.textContent = pos + ' m \u00b7 km ' + km(pos) + ' \u00b7 cell ' + d.cell;
+    // The place as the server names it: the position given, its cell and what the cell takes.
+    metri.textContent = (d.place || pos + ' m \u00b7 cell ' + d.cell) + ' \u00b7 km ' + km(pos);
     tooltip.append(riga, dove, metri);
     tooltip.hidden = false;
     sposta(e);

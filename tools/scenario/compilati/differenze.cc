@@ -139,7 +139,8 @@ void confronta_oggetti(const scenario_binario& a, const scenario_binario& b, dif
       r += std::to_string(t);
       return q ? std::string(q) : r;
     };
-    d.oggetti.push_back({static_cast<int64_t>(k), nome(x.tipo), nome(y.tipo), ox, oy});
+    d.oggetti.push_back({static_cast<int64_t>(k), nome(x.tipo), nome(y.tipo), ox, oy,
+                         regola_del_tipo(x.tipo != vuota ? x.tipo : y.tipo)});
   }
 }
 
@@ -210,6 +211,8 @@ void confronta_piani(const scenario_binario& a, const scenario_binario& b, diffe
 
 std::string metri(int64_t cella) { return n(50 * cella); }
 
+luogo luogo_oggetto(const differenza_oggetto& o) { return luogo_della_cella(o.cella, o.regola, true); }
+
 }  // namespace
 
 differenze_scenari confronta_scenari(const scenario_binario& a, const scenario_binario& b) {
@@ -249,7 +252,7 @@ void stampa_differenze(const differenze_scenari& d, std::ostream& out) {
       }
       return r;
     };
-    out << "cell " << o.cella << " (" << metri(o.cella) << " m): " << lato(o.tipo_a, o.a) << freccia
+    out << nome_del_luogo(luogo_oggetto(o)) << ": " << lato(o.tipo_a, o.a) << freccia
         << lato(o.tipo_b, o.b) << "\n";
   }
   for (const differenza_profilo& p : d.profili) {
@@ -287,12 +290,19 @@ json differenze_json(const differenze_scenari& d) {
   j["stations"] = std::move(stazioni);
   json oggetti = json::array();
   for (const differenza_oggetto& o : d.oggetti) {
-    oggetti.push_back({{"cell", o.cella},
-                       {"position_m", 50 * o.cella},
-                       {"kind_a", o.tipo_a},
-                       {"kind_b", o.tipo_b},
-                       {"a", o.a},
-                       {"b", o.b}});
+    json x = {{"cell", o.cella},
+              {"position_m", 50 * o.cella},
+              {"kind_a", o.tipo_a},
+              {"kind_b", o.tipo_b},
+              {"a", o.a},
+              {"b", o.b},
+              {"place", nome_del_luogo(luogo_oggetto(o))}};
+    if (o.regola) {
+      const metri_cella t = metri_della_cella(o.cella, *o.regola);
+      x["text_from_m"] = t.da;
+      x["text_to_m"] = t.a;
+    }
+    oggetti.push_back(std::move(x));
   }
   j["objects"] = std::move(oggetti);
   json profili = json::array();

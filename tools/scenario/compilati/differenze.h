@@ -35,6 +35,7 @@ struct differenza_oggetto {
   std::string tipo_b;
   std::string a;  // the decoded values
   std::string b;
+  std::optional<int32_t> regola;  // the cell rule of A's object, or else of B's
 };
 
 // A run of cells where one profile holds one value in A and another in B.

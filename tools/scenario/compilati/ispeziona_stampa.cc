@@ -65,37 +65,10 @@ cella come_elencata(const std::vector<cella>& celle, size_t k) {
 
 bool da_elencare(const cella& c) { return c.tipo != vuota || !sintesi_cella(c).empty(); }
 
-// The positions a text may give for an object of cell k: those the compile
-// rounds to k, halves to the even cell. Most objects take CLng(p / 50 + 1),
-// an "abbattimento" item CLng(p / 50), a station's stop cell
-// CLng(fine / 50 - 1) of its extent's end; mountain fill has no position of
-// its own.
-struct posizioni_testo {
-  bool note = false;
-  const char* che = "";  // what the text gives: "" for an object's position
-  int64_t da = 0;
-  int64_t a = 0;
-};
-
-posizioni_testo posizioni_della_cella(int64_t k, uint8_t tipo) {
-  posizioni_testo p;
-  if (tipo == riempimento_montagna) return p;
-  int32_t spostamento = 1;
-  if (tipo == abbattimento || tipo == abbattimento_zero) spostamento = 0;
-  if (tipo == fermata) {
-    spostamento = -1;
-    p.che = "end ";
-  }
-  const metri_cella m = metri_della_cella(k, spostamento);
-  p.note = true;
-  p.da = m.da;
-  p.a = m.a;
-  return p;
-}
-
-std::string testo_posizioni(const posizioni_testo& p) {
-  if (!p.note) return "";
-  return formato("(%s%jd-%jd m)", p.che, static_cast<intmax_t>(p.da), static_cast<intmax_t>(p.a));
+// A listed cell by its number and reported metre, with the positions a text
+// may give for what lands in it (none for mountain fill).
+luogo luogo_elencato(size_t k, uint8_t tipo) {
+  return luogo_della_cella(static_cast<int64_t>(k), regola_del_tipo(tipo), true);
 }
 
 // What an approach mark says: the k-th cell before a station's stop cell
@@ -161,6 +134,9 @@ void testo_punti(const esame_file& e, std::ostream& out) {
     out << formato("      at %d m (%s km), extent %d to %d m, time %s, ", s.posizione, testo_chilometri(s.posizione).c_str(),
                    s.inizio, s.fine, orario_o_nessuno(s.orario).c_str());
     out << (s.sosta == 0 ? std::string("no stop") : formato("stop %d s", s.sosta)) << "\n";
+    if (stazione_con_fermata(s.tipo)) {
+      out << "      stop cell: " << nome_del_luogo(luogo_scritto(s.fine, regola_fine)) << "\n";
+    }
     out << formato("      opzione_1 %d, opzione_2 %d, opzione_3 %d, opzione_4 %d, intero %d %d %d %d %d\n",
                    s.opzione_1, s.opzione_2, s.opzione_3, s.opzione_4, s.intero_1, s.intero_2, s.intero_3,
                    s.intero_4, s.intero_5);
@@ -198,22 +174,22 @@ void testo_celle(const esame_file& e, std::ostream& out) {
   size_t oggetti = 0;
   for (size_t k = 0; k < c.size(); ++k) oggetti += da_elencare(come_elencata(c, k));
   out << formato("objects: %zu\n", oggetti);
-  out << "  (cell k stands at k x 50 m; in brackets, the positions a text gives for what lands\n"
-         "  in it, for a stop cell the end of the station's extent)\n";
+  out << "  (each cell with its reported metre, k x 50 m, and the positions a text may give\n"
+         "  for what lands in it; for a stop cell, the end of the station's extent)\n";
   for (size_t k = 0; k < c.size(); ++k) {
     cella x = come_elencata(c, k);
     if (!da_elencare(x)) continue;
     const char* nome = nome_tipo_cella(x.tipo);
     std::string genere = nome ? nome : formato("kind %d", x.tipo);
     auto m = static_cast<int64_t>(k) * metri_per_cella;
-    const std::string testo = testo_posizioni(posizioni_della_cella(static_cast<int64_t>(k), x.tipo));
-    out << formato("  cell %4zu %7jd m %8s km  %-15s %-22s %s\n", k, static_cast<intmax_t>(m), testo_chilometri(m).c_str(),
-                   testo.c_str(), genere.c_str(), sintesi_cella(x).c_str());
+    const std::string sintesi = sintesi_cella(x);
+    out << formato("  %s in %s (%s km)%s%s\n", genere.c_str(), nome_del_luogo(luogo_elencato(k, x.tipo)).c_str(),
+                   testo_chilometri(m).c_str(), sintesi.empty() ? "" : ": ", sintesi.c_str());
   }
   out << "approach marks (preavviso):\n";
   for (size_t k = 0; k < c.size(); ++k) {
     if (c[k].preavviso == 0) continue;
-    out << formato("  cell %4zu %7zu m: %d  %s\n", k, k * metri_per_cella, c[k].preavviso,
+    out << formato("  %s: %d  %s\n", nome_del_luogo(luogo_elencato(k, vuota)).c_str(), c[k].preavviso,
                    senso_preavviso(c, k, c[k].preavviso).c_str());
   }
   testo_tratte(c, "speed (velocita x 5)", &cella::velocita, km_h, out);
@@ -311,6 +287,10 @@ void json_punti(const esame_file& e, scrittore_json& j) {
   for (int k = 1; k <= r.ultima_stazione; ++k) {
     j.oggetto().chiave("record").intero(k);
     json_punto(p[k], j);
+    if (stazione_con_fermata(p[k].tipo)) {
+      const luogo l = luogo_scritto(p[k].fine, regola_fine);
+      j.chiave("stop_cell").intero(l.cella).chiave("stop_place").testo(nome_del_luogo(l));
+    }
     j.chiudi();
   }
   j.chiudi();
@@ -360,8 +340,12 @@ void json_celle(const esame_file& e, scrittore_json& j) {
     j.chiave("valore").intero(x.valore).chiave("valore_2").intero(x.valore_2);
     j.chiave("valore_3").intero(x.valore_3).chiave("valore_4").intero(x.valore_4);
     j.chiave("tempo").intero(x.tempo);
-    const posizioni_testo pt = posizioni_della_cella(static_cast<int64_t>(k), x.tipo);
-    if (pt.note) j.chiave("text_from_m").intero(pt.da).chiave("text_to_m").intero(pt.a);
+    const luogo l = luogo_elencato(k, x.tipo);
+    if (l.regola) {
+      const metri_cella t = metri_della_cella(l.cella, *l.regola);
+      j.chiave("text_from_m").intero(t.da).chiave("text_to_m").intero(t.a);
+    }
+    j.chiave("place").testo(nome_del_luogo(l));
     if (x.tipo == segnale) {
       aspetti_segnale a = aspetti_di(x);
       if (a.valido) {
@@ -386,6 +370,7 @@ void json_celle(const esame_file& e, scrittore_json& j) {
     if (c[k].preavviso == 0) continue;
     j.oggetto().chiave("cell").intero(static_cast<int64_t>(k));
     j.chiave("m").intero(static_cast<int64_t>(k) * metri_per_cella).chiave("value").intero(c[k].preavviso);
+    j.chiave("place").testo(nome_del_luogo(luogo_elencato(k, vuota)));
     j.chiave("meaning").testo(senso_preavviso(c, k, c[k].preavviso));
     j.chiudi();
   }

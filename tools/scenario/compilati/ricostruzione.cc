@@ -196,9 +196,12 @@ std::vector<std::string> confronta_binari(const scenario_binario& atteso, const 
   for (size_t k = 0; k < std::min(atteso.celle.size(), ottenuto.celle.size()); ++k) {
     const std::vector<int64_t> a = campi(atteso.celle[k]);
     const std::vector<int64_t> o = campi(ottenuto.celle[k]);
+    // The cell by the rule of what the files hold in it, or else of what the compile put there.
+    const uint8_t tipo = atteso.celle[k].tipo != vuota ? atteso.celle[k].tipo : ottenuto.celle[k].tipo;
+    const std::string luogo = nome_del_luogo(luogo_della_cella(static_cast<int64_t>(k), regola_del_tipo(tipo), true));
     for (size_t i = 0; i < a.size(); ++i) {
       if (a[i] != o[i]) {
-        d.push_back(formato("cell %zu (%zu m): %s %lld, the files hold %lld", k, k * 50, nomi_campi_cella[i],
+        d.push_back(formato("%s: %s %lld, the files hold %lld", luogo.c_str(), nomi_campi_cella[i],
                             static_cast<long long>(o[i]), static_cast<long long>(a[i])));
       }
     }

@@ -74,7 +74,7 @@ compilazione_memoria compila_in_memoria(const std::string& nome_scenario, const 
                                         const std::string& linea, const std::string& treno, bool con_linea);
 
 // The differences between the stored files and a compile's, one line each:
-// "cell 12 (550 m): preavviso 81, the files hold 0".
+// "cell 12, reported as 600 m: preavviso 81, the files hold 0".
 std::vector<std::string> confronta_binari(const scenario_binario& atteso, const scenario_binario& ottenuto);
 
 // ---- The inference, by text ---------------------------------------------------

@@ -36,16 +36,25 @@ std::optional<std::string> chilometro(const modello& m, int64_t p) {
   return testo_chilometri(*metri);
 }
 
-// The cells record r placed its object in.
+// The cells record r placed its object in: at the position it gives when
+// that position's rule puts it there, or else by the cell alone (the other
+// cells of a slowdown, a station's stop cell from its extent's end).
 std::string celle_del_record(const compilazione_autore& c, int32_t r) {
   std::string s;
   const diagnostica& d = c.traccia;
+  const record_letto& x = d.record[static_cast<size_t>(r)];
+  const bool con_numero = !x.valori.empty() && x.valori[0].numerico;
+  const int64_t scritto = con_numero ? x.valori[0].numero : 0;
   for (size_t k = 0; k < d.origine_celle.size(); ++k) {
     if (d.origine_celle[k].record != r || d.origine_celle[k].dalla_passata) continue;
-    const auto [da, a] = metri_della_cella(static_cast<int64_t>(k), 1);
-    s += "\n\nPlaced in cell " + std::to_string(k) + ", which holds " + std::to_string(da) + " to " + std::to_string(a) +
-         " m of the line";
-    if (auto km = chilometro(c.m, da)) s += "; km " + *km + " by the kilometre progressives";
+    const auto kk = static_cast<int64_t>(k);
+    const std::optional<int32_t> regola = k < c.m.celle.size() ? regola_del_tipo(c.m.celle[k].tipo) : std::nullopt;
+    const bool qui = regola && con_numero && cella_della_regola(scritto, *regola) == kk;
+    const luogo l = qui ? luogo_scritto(scritto, *regola) : luogo_della_cella(kk, regola);
+    s += "\n\nPlaced " + std::string(qui ? "" : "in ") + nome_del_luogo(l);
+    // The kilometre of the position given, or else of the metre the cell's rule centres on.
+    const int64_t metro = qui ? scritto : (kk - regola.value_or(0)) * 50;
+    if (auto km = chilometro(c.m, metro)) s += "; km " + *km + " by the kilometre progressives";
     s += ".";
   }
   return s;

@@ -110,7 +110,7 @@ double disegna_piano(scrittore_svg& svg, const vista_scenario& s, const piano& p
   auto assoluto = [&](p2 q) { return p2{sinistra + q.x, y0 + q.y}; };
   const provenienza_mappa* pv = s.provenienza;
   auto dati = [&](int32_t k, const char* genere) {
-    return pv ? dati_record(pv, origine_di(pv->traccia, k), genere, int64_t{k} * metri_per_cella, k)
+    return pv ? dati_record(pv, origine_di(pv->traccia, k), genere, int64_t{k} * metri_per_cella, k, luogo_cella(s, k))
               : std::vector<attributo_svg>{};
   };
 
@@ -166,7 +166,7 @@ double disegna_piano(scrittore_svg& svg, const vista_scenario& s, const piano& p
                          {"fill-opacity", "0.7"}},
                 formato("curve from %jd m (%s), %jd m long", static_cast<intmax_t>(r.posizione),
                         km(r.posizione).c_str(), static_cast<intmax_t>(r.valore)),
-                dati_record(pv, r.record, "curva", r.posizione, r.cella));
+                dati_record(pv, r.record, "curva", r.posizione, r.cella, luogo_della_cella(r.cella, regola_tratto)));
     }
   }
   // Sign texts as labels, where they fit.
@@ -197,7 +197,7 @@ double disegna_piano(scrittore_svg& svg, const vista_scenario& s, const piano& p
                          {"stroke-width", "1.5"}},
               titolo_stazione(st),
               dati_record(pv, record_della_stazione(pv, st.record), "stazione", st.posizione,
-                          st.posizione / metri_per_cella));
+                          st.posizione / metri_per_cella, luogo_stazione(st)));
     etichette.push_back({assoluto(q), cp1252_a_utf8(st.p->testo), priorita_etichetta::stazione});
   }
   svg.chiudi();

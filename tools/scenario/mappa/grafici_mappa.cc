@@ -94,7 +94,7 @@ double grafico(scrittore_svg& svg, const serie& s, const std::vector<int>* sotto
                            {"stroke", s.colore}, {"stroke-width", "1.5"}},
                 formato("%s %jd from %jd m (%s)", s.genere, static_cast<intmax_t>(r.valore),
                         static_cast<intmax_t>(r.posizione), km(r.posizione).c_str()),
-                dati_record(pv, r.record, s.genere, r.posizione, k));
+                dati_record(pv, r.record, s.genere, r.posizione, k, luogo_della_cella(k, regola_tratto)));
     }
   }
   svg.chiudi();
@@ -127,7 +127,7 @@ double disegna_grafici(scrittore_svg& svg, const vista_scenario& s, const oggett
       svg.vuoto("circle", {{"cx", n(x)}, {"cy", n(y)}, {"r", "4"}, {"fill", "white"}, {"stroke", "black"}},
                 titolo_stazione(st),
                 dati_record(pv, record_della_stazione(pv, st.record), "stazione", st.posizione,
-                            st.posizione / metri_per_cella));
+                            st.posizione / metri_per_cella, luogo_stazione(st)));
       nomi.push_back({{x, y}, cp1252_a_utf8(st.p->testo), priorita_etichetta::stazione});
     }
     disposizione_etichette d = disponi_etichette(std::move(nomi), {0, alto, larghezza_svg, spazio_nomi});
@@ -164,7 +164,8 @@ double disegna_grafici(scrittore_svg& svg, const vista_scenario& s, const oggett
                        {"fill-opacity", "0.12"}},
               formato("slowdown %d km/h from %s to %s", c[static_cast<size_t>(r[0])].valore, km(da).c_str(),
                       km(a).c_str()),
-              pv ? dati_record(pv, origine_di(pv->traccia, r[0]), "rallentamento", da, r[0])
+              pv ? dati_record(pv, origine_di(pv->traccia, r[0]), "rallentamento", da, r[0],
+                               luogo_della_cella(r[0], regola_del_tipo(c[static_cast<size_t>(r[0])].tipo)))
                  : std::vector<attributo_svg>{});
   }
   y = grafico(svg, {"gradient (per mille)", std::move(pendenza), "#00695c", "pendenza"}, nullptr, k0, k1, f, y, pv);

@@ -46,17 +46,31 @@ std::string testo_cartello(const vista_scenario& s, int32_t k) {
   return cp1252_a_utf8(s.punti[static_cast<size_t>(c.valore)].testo);
 }
 
+luogo luogo_cella(const vista_scenario& s, int32_t k) {
+  return luogo_della_cella(k, regola_del_tipo(s.celle[static_cast<size_t>(k)].tipo));
+}
+
+std::optional<luogo> luogo_stazione(const stazione_mappa& s) {
+  if (!stazione_con_fermata(s.p->tipo)) return std::nullopt;
+  return luogo_della_cella(cella_fine(s.p->fine), regola_fine);
+}
+
 std::string titolo_cella(const vista_scenario& s, int32_t k) {
   const cella& c = s.celle[static_cast<size_t>(k)];
   int64_t m = int64_t{k} * metri_per_cella;
   const char* nome = nome_tipo_cella(c.tipo);
-  std::string t = formato("%s at %jd m (%s)", nome ? nome : "object", static_cast<intmax_t>(m), km(m).c_str());
+  luogo l = luogo_cella(s, k);
+  l.riportato = true;
+  std::string t = formato("%s in %s (%s)", nome ? nome : "object", nome_del_luogo(l).c_str(), km(m).c_str());
   if (c.tipo == cartello && c.valore >= 1 && c.valore <= primo_cartello) return t + ": " + testo_cartello(s, k);
   std::string sintesi = sintesi_cella(c);
   return sintesi.empty() ? t : t + ": " + sintesi;
 }
 
 std::string titolo_stazione(const stazione_mappa& s) {
-  return formato("station %d, kind %d, at %d m, extent %d to %d m", s.record, s.p->tipo, s.posizione, s.p->inizio,
-                 s.p->fine);
+  std::string t = formato("station %d, kind %d, at %d m, extent %d to %d m", s.record, s.p->tipo, s.posizione,
+                          s.p->inizio, s.p->fine);
+  // The stop cell by the end of the extent that fills it, as inspect names it.
+  if (stazione_con_fermata(s.p->tipo)) t += "; stop cell: " + nome_del_luogo(luogo_scritto(s.p->fine, regola_fine));
+  return t;
 }

@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "formato/codifiche.h"
 #include "scenario/mappa/vista_scenario.h"
 
 struct oggetti_mappa {
@@ -27,8 +29,13 @@ struct stazione_mappa {
 };
 std::vector<stazione_mappa> stazioni_di(const tabella_punti& punti);
 
-// "segnale at 1250 m (1.250 km): left 5 1 0, ..."
+// "segnale in cell 26, reported as 1300 m, takes 1225 to 1275 m of the text
+// (1.300 km): left 5 1 0, ..."
 std::string titolo_cella(const vista_scenario& s, int32_t k);
+// Cell k by the rule of what it holds.
+luogo luogo_cella(const vista_scenario& s, int32_t k);
+// A station's stop cell, when it has one.
+std::optional<luogo> luogo_stazione(const stazione_mappa& s);
 std::string titolo_stazione(const stazione_mappa& s);
 // The text of the sign at cell k (UTF-8), or nothing when its cell names no
 // sign text.

@@ -16,21 +16,27 @@ std::optional<int64_t> numero(const campo_letto& c) {
 }  // namespace
 
 std::vector<attributo_svg> dati_record(const provenienza_mappa* p, int32_t record, const char* genere,
-                                       int64_t posizione, int32_t cella) {
+                                       int64_t posizione, int32_t cella, std::optional<luogo> dove) {
   if (!p || record < 0 || static_cast<size_t>(record) >= p->traccia.record.size()) return {};
   const record_letto& r = p->traccia.record[static_cast<size_t>(record)];
   const luogo_messaggio l = luogo_del_messaggio(p->traccia, p->linea, p->treno, r.chiave.luogo);
   const char* g = letto_come(r, genere) || r.generi.empty() ? genere : r.generi.front();
   // The metre the record itself gives (a signal's, not its cell's), where
   // its first value is one.
-  if (!r.valori.empty()) posizione = numero(r.valori[0]).value_or(posizione);
-  return {{"data-file", l.file},
+  const std::optional<int64_t> scritto = r.valori.empty() ? std::nullopt : numero(r.valori[0]);
+  if (scritto) posizione = *scritto;
+  std::vector<attributo_svg> a = {{"data-file", l.file},
           {"data-line", std::to_string(l.riga)},
           {"data-column", std::to_string(l.colonna)},
           {"data-position", std::to_string(posizione)},
           {"data-kind", g},
           {"data-cell", std::to_string(cella)},
           {"data-record", cp1252_a_utf8(l.sorgente)}};
+  if (dove) {
+    dove->scritto = scritto;
+    a.push_back({"data-place", nome_del_luogo(*dove)});
+  }
+  return a;
 }
 
 std::vector<record_in_posizione> record_del_genere(const provenienza_mappa& p, const char* genere) {

@@ -4,8 +4,8 @@
 // Where each object of a map comes from, for a map drawn straight from a
 // compile (the live preview): the record that placed it, as data attributes
 // of its element (data-file, data-line, data-column, data-position,
-// data-kind, data-cell and data-record, the record's own line), so that a page can
-// name it and find it. A map drawn from files has no provenance and no such
+// data-kind, data-cell, data-place and data-record, the record's own line), so
+// that a page can name it and find it. A map drawn from files has no provenance and no such
 // attributes.
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "formato/codifiche.h"
 #include "model/diagnostica.h"
 #include "scenario/compilazione/rapporto.h"
 #include "scenario/mappa/svg.h"
@@ -26,9 +27,10 @@ struct provenienza_mappa {
 // The data attributes of the object that record `record` placed at metre
 // `posizione`, in cell `cella`: nothing when there is no provenance or no
 // record. `genere` is the record kind the drawing shows it as; a record read
-// as several kinds says the one that drew it.
+// as several kinds says the one that drew it. `dove`, the cell it fills and
+// that cell's rule, is named in data-place with the position the record gives.
 std::vector<attributo_svg> dati_record(const provenienza_mappa* p, int32_t record, const char* genere,
-                                       int64_t posizione, int32_t cella);
+                                       int64_t posizione, int32_t cella, std::optional<luogo> dove = std::nullopt);
 
 // A record read as `genere` and the metre its first value gives.
 struct record_in_posizione {
