@@ -283,7 +283,8 @@ TEST(Compila, MessagesStatusAndFiles) {
        "{T}:58:1: note: cell 354, 7 cells before the start, holds an abbattimento item, placed by this "
        "abbattimento record\n"
        "note: a marker needs one of these three cells free: move the slowdown, or what stands there\n"
-       "note: at cell 361, which holds the start of a slowdown\n"},
+       "note: at cell 361, which holds the start of a slowdown\n"
+       "note: cell 361, reported as 18050 m, takes 17976 to 18024 m of the text\n"},
       {"a sign in cell 1 takes the cell file's mark",
        {{"cartello_indicatore,  450,", "cartello_indicatore,  0,"}},
        {},
@@ -468,7 +469,8 @@ TEST(Compila, MessagesStatusAndFiles) {
        "warning\n"
        "segnale, 2950, 1,0,0,0,0,0,0,0,0,0\n"
        "^\n"
-       "note: at cell 60, which holds a signal\n"},
+       "note: at cell 60, which holds a signal\n"
+       "note: cell 60, reported as 3000 m, takes 2925 to 2975 m of the text\n"},
       {"the finishing pass finds no room inside a slowdown",
        {},
        {{"rallentamento,    4500,    40,  100,", "rallentamento,    4500,    40,  600,"},
@@ -477,7 +479,8 @@ TEST(Compila, MessagesStatusAndFiles) {
        "{T}:33:1: error 13 at 4950 m: no free cell for a speed marker inside or after a slowdown\n"
        "rallentamento,    4500,    40,  600, 0,  1,  0\n"
        "^\n"
-       "note: at cell 99, which holds an abbattimento item\n"},
+       "note: at cell 99, which holds an abbattimento item\n"
+       "note: cell 99, reported as 4950 m, takes 4876 to 4924 m of the text\n"},
   };
   for (const caso& c : casi) {
     SCOPED_TRACE(c.nome);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "formato/codifiche.h"
 #include "formato/schema.h"
 #include "model/errori.h"
 #include "scenario/base/parole_autore.h"
@@ -543,6 +544,11 @@ messaggio_errore messaggio_dell_errore(const modello& m, const diagnostica& d, c
   for (const nota_errore& n : c.note) {
     if (n.genere == genere_nota::cella_occupata && errore.senza_file && n.cella != 1) continue;
     e.note.push_back(nota_della_compilazione(x, c, n, e.codice));
+  }
+  // The finishing pass reports a cell as k x 50, not as a position written:
+  // say which positions of the text that cell takes.
+  if ((e.codice == 11 || e.codice == 12 || e.codice == 13) && e.con_posizione && e.posizione % 50 == 0) {
+    e.note.push_back(nota({}, nome_del_luogo(luogo_della_cella(e.posizione / 50, 1, true))));
   }
 
   // A code of the files stopped the compile although the texts had one too.
