@@ -87,6 +87,14 @@ void metti_ambiente(const char* nome, const char* valore) {
 #endif
 }
 
+// The tests expect today's English whatever the machine's locale: the
+// language is English unless a test asks for another.
+class inglese_per_le_prove : public ::testing::Environment {
+ public:
+  void SetUp() override { metti_ambiente("SCENARIO_LANG", "en"); }
+};
+const ::testing::Environment* const ambiente_inglese = ::testing::AddGlobalTestEnvironment(new inglese_per_le_prove);
+
 struct testi {
   prova::cartella_temporanea t;
   std::string linea, treno;
@@ -116,6 +124,7 @@ TEST(Lingua, CheckSpeaksItalianWithTheSamePlaceAndCode) {
   const prova::uscita dal_locale = prova::esegui(comando_check, {d.linea, d.treno});
   const prova::uscita inglese = prova::esegui(comando_check, {d.linea, d.treno, "--lang", "en"});
   metti_ambiente("LANG", prima ? vecchio.c_str() : nullptr);
+  metti_ambiente("SCENARIO_LANG", "en");
   EXPECT_EQ(dal_locale.err, it.err);
   EXPECT_NE(inglese.err.find(d.treno + ":22:14: error 8 at 7810 m: a station position is not a multiple of 50\n"),
             std::string::npos)
