@@ -132,4 +132,23 @@ TEST(Lingua, CheckSpeaksItalianWithTheSamePlaceAndCode) {
   EXPECT_EQ(inglese.stato, it.stato);
 }
 
+// A warning and an error of the tool's own in Italian, each at its place;
+// JSON keeps the English words for scripts.
+TEST(Lingua, WarningsAndTheToolsErrorsInItalian) {
+  testi d(modifiche{{"velocita,   16550,   120", "velocita,   16550,   122"}, {"segnale,    1350,", "segnal,    1350,"}});
+  const prova::uscita u = prova::esegui(comando_check, {d.linea, d.treno, "--lang", "it"});
+  EXPECT_EQ(u.stato, 1);
+  EXPECT_NE(u.err.find(d.treno + ":13:22: avviso: \"122\": una velocità limite si memorizza a passi di 5 km/h, quindi "
+                                 "questa diventa 120 km/h; scrivi un multiplo di 5 da 0 a 1275\n"),
+            std::string::npos)
+      << u.err;
+  EXPECT_NE(u.err.find(d.treno + ":36:1: errore: \"segnal\" non è una parola chiave, quindi questa riga non viene "
+                                 "letta: si perdono questo campo e altri 11 che lo seguono; forse volevi scrivere "
+                                 "\"segnale\"?\n"),
+            std::string::npos)
+      << u.err;
+  const prova::uscita j = prova::esegui(comando_check, {d.linea, d.treno, "--lang", "it", "--json"});
+  EXPECT_NE(j.out.find("a speed limit is stored in steps of 5 km/h"), std::string::npos) << j.out;
+}
+
 }  // namespace

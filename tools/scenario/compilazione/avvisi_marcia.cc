@@ -27,7 +27,7 @@ argomenti argomenti_prestazioni(const dati_treno& d) {
   return {{"vetture", std::to_string(d.vetture)}};
 }
 
-std::string parole_orario_stretto(const argomenti& a) {
+std::string parole_orario_stretto(const argomenti& a, lingua) {
   const std::string* sosta = argomento_di(a, "sosta");
   const std::string& ritardo = valore_di(a, "ritardo_s");
   return ": the train arrives at " + valore_di(a, "arrivo_minimo") + " at the earliest, " +
@@ -37,7 +37,7 @@ std::string parole_orario_stretto(const argomenti& a) {
          prestazioni_in_parole(a) + "; give the train more time, or a shorter stop before";
 }
 
-std::string parole_frenata(const argomenti& a) {
+std::string parole_frenata(const argomenti& a, lingua) {
   auto v = [&](const char* nome) { return valore_di(a, nome); };
   return ": braking from " + v("in_forza") + " km/h, the speed in force at its advance warning (" + v("avviso_m") +
          " m), down to " + v("velocita") + " km/h needs " + v("serve_m") + " m at " + v("decelerazione") +

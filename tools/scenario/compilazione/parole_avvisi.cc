@@ -17,27 +17,43 @@ std::string elenco(const std::vector<std::string>& v, const char* virgola, const
 
 // --- Values that change when stored -----------------------------------------
 
-std::string parole_velocita(const argomenti& a) {
-  return ": a speed limit is stored in steps of 5 km/h, so this one is stored as " + valore_di(a, "memorizzato") +
-         " km/h; write a multiple of 5 from 0 to 1275";
+// The sentences of the kinds translated so far, as the catalogue keys them
+// by each kind's code.
+constexpr const char* frase_velocita =
+    ": a speed limit is stored in steps of 5 km/h, so this one is stored as {memorizzato} km/h; write a multiple of 5 "
+    "from 0 to 1275";
+constexpr const char* frase_pendenza =
+    ": a gradient is kept in one byte, from -100 to 155, so this one is stored as {memorizzato}; write a gradient in "
+    "that range";
+constexpr const char* frase_aderenza =
+    ": an adhesion is kept in one byte, from 0 to 255, so this one is stored as {memorizzato}; write a value in that "
+    "range";
+constexpr const char* frase_abbattimento =
+    ": an \"abbattimento\" value is kept in 16 bits, and one of 0 or below as no value, so this one is stored as "
+    "{memorizzato}; write a value from 0 to 32767";
+constexpr const char* frase_tempo_perso =
+    ": only a signal of sx 2 keeps a hold time, and this one is of sx {sx}, so its time is stored as 0; write 0, or "
+    "make it a signal of sx 2";
+constexpr const char* frase_tempo_allungato =
+    ": a hold time from 1 to 100 is lengthened to 101, so this one is stored as {memorizzato}; write {campo_tenuto}";
+constexpr const char* frase_tempo_fuori_campo =
+    ": a signal's hold time is kept in one byte, so this one is stored as {memorizzato}; write {campo_tenuto}";
+
+std::string parole_velocita(const argomenti& a, lingua l) { return frase(l, "speed_rounded", frase_velocita, a); }
+
+std::string parole_pendenza(const argomenti& a, lingua l) {
+  return frase(l, "gradient_out_of_range", frase_pendenza, a);
 }
 
-std::string parole_pendenza(const argomenti& a) {
-  return ": a gradient is kept in one byte, from -100 to 155, so this one is stored as " + valore_di(a, "memorizzato") +
-         "; write a gradient in that range";
+std::string parole_aderenza(const argomenti& a, lingua l) {
+  return frase(l, "adhesion_out_of_range", frase_aderenza, a);
 }
 
-std::string parole_aderenza(const argomenti& a) {
-  return ": an adhesion is kept in one byte, from 0 to 255, so this one is stored as " + valore_di(a, "memorizzato") +
-         "; write a value in that range";
+std::string parole_abbattimento(const argomenti& a, lingua l) {
+  return frase(l, "abbattimento_out_of_range", frase_abbattimento, a);
 }
 
-std::string parole_abbattimento(const argomenti& a) {
-  return ": an \"abbattimento\" value is kept in 16 bits, and one of 0 or below as no value, so this one is "
-         "stored as " + valore_di(a, "memorizzato") + "; write a value from 0 to 32767";
-}
-
-std::string parole_cifra_segnale(const argomenti& a) {
+std::string parole_cifra_segnale(const argomenti& a, lingua) {
   const std::string& nome = valore_di(a, "nome");
   const char cifra = nome.size() > 1 ? nome[1] : '?';
   const std::string coppia = std::string("s") + cifra + " x 10 + d" + cifra;
@@ -47,30 +63,27 @@ std::string parole_cifra_segnale(const argomenti& a) {
          "; write a digit from 0 to 9";
 }
 
-std::string parole_lati_segnale(const argomenti& a) {
+std::string parole_lati_segnale(const argomenti& a, lingua) {
   return ": a signal's kinds are packed as rapp x 10 + sx x 3 + dx into " + valore_di(a, "grezzo") +
          (argomento_di(a, "rapp") ? ", which reads back as rapp " + valore_di(a, "rapp") + ", sx " + valore_di(a, "sx") + ", dx " + valore_di(a, "dx")
                         : ", which reads back as no kinds") +
          "; write sx and dx with sx x 3 + dx from 0 to 9, dx from 0 to 2, and rapp from 0 to 3275";
 }
 
-std::string parole_tempo_perso(const argomenti& a) {
-  return ": only a signal of sx 2 keeps a hold time, and this one is of sx " + valore_di(a, "sx") +
-         ", so its time is stored as 0; write 0, or make it a signal of sx 2";
+std::string parole_tempo_perso(const argomenti& a, lingua l) {
+  return frase(l, "signal_time_dropped", frase_tempo_perso, a);
 }
 
-std::string parole_tempo_allungato(const argomenti& a) {
-  return ": a hold time from 1 to 100 is lengthened to 101, so this one is stored as " + valore_di(a, "memorizzato") +
-         "; write " + valore_di(a, "campo_tenuto");
+std::string parole_tempo_allungato(const argomenti& a, lingua l) {
+  return frase(l, "signal_time_lengthened", frase_tempo_allungato, a);
 }
 
-std::string parole_tempo_fuori_campo(const argomenti& a) {
-  return ": a signal's hold time is kept in one byte, so this one is stored as " + valore_di(a, "memorizzato") +
-         "; write " + valore_di(a, "campo_tenuto");
+std::string parole_tempo_fuori_campo(const argomenti& a, lingua l) {
+  return frase(l, "signal_time_out_of_range", frase_tempo_fuori_campo, a);
 }
 
 // The speed figures or the stripe counts of one side pair.
-std::string parole_indicatore(const argomenti& a) {
+std::string parole_indicatore(const argomenti& a, lingua) {
   const bool figure = valore_di(a, "cosa") == "figure";
   std::string letti;
   if (argomento_di(a, "letto_s")) {
@@ -83,28 +96,28 @@ std::string parole_indicatore(const argomenti& a) {
          (figure ? "; write multiples of 5 below 500" : "; write counts from 0 to 9");
 }
 
-std::string parole_sedici_bit(const argomenti& a) {
+std::string parole_sedici_bit(const argomenti& a, lingua) {
   return ": a slowdown's " + valore_di(a, "nome") + " is kept in 16 bits, so this one is stored as " +
          valore_di(a, "memorizzato") + "; write a value from -32768 to 32767";
 }
 
-std::string parole_tabelle(const argomenti&) {
+std::string parole_tabelle(const argomenti&, lingua) {
   return ": a slowdown within the first 1500 m has no advance warning and so no boards, so this one is "
          "stored as none; write 0, or place the slowdown beyond 1500 m";
 }
 
-std::string parole_opzione(const argomenti& a) {
+std::string parole_opzione(const argomenti& a, lingua) {
   return ": " + valore_di(a, "significato") + " is kept only " + valore_di(a, "condizione") + ", so this one is stored as " +
          valore_di(a, "memorizzato") + "; write 0 here";
 }
 
-std::string parole_montagna(const argomenti& a) {
+std::string parole_montagna(const argomenti& a, lingua) {
   return ": a mountain kind above 10 is lit and kept less 10 in one byte, and a stretch that begins within "
          "150 m of the one before it is of kind 3, so this one is stored as kind " + valore_di(a, "memorizzato") +
          "; write a kind " + valore_di(a, "campo_tenuto");
 }
 
-std::string parole_progressiva(const argomenti& a) {
+std::string parole_progressiva(const argomenti& a, lingua) {
   return ": the progressives' positions tie at the top, or all are 0 with no figure above 0, so all three "
          "are cleared and this figure is stored as " + valore_di(a, "memorizzato") +
          "; give each progressive its own position";
@@ -112,36 +125,36 @@ std::string parole_progressiva(const argomenti& a) {
 
 // --- Keywords and fields read otherwise than they look ------------------------
 
-std::string parole_lunghezza(const argomenti& a) {
+std::string parole_lunghezza(const argomenti& a, lingua) {
   return " after the line length is a field of its own, and the line is " + valore_di(a, "lunghezza") +
          " m long; write the length in metres, as a number alone";
 }
 
-std::string parole_piu_record(const argomenti& a) {
+std::string parole_piu_record(const argomenti& a, lingua) {
   std::vector<std::string> come;
   for (const std::string& g : argomenti_di(a, "genere")) come.push_back("a \"" + g + "\" record");
   return " is read as " + elenco(come, ", then as ", " and then as ") +
          ", each reading its own values; write one keyword per record";
 }
 
-std::string parole_lato_curva(const argomenti& a) {
+std::string parole_lato_curva(const argomenti& a, lingua) {
   const std::string& c = valore_di(a, "classe");
   return " turns the curve to side s, because it holds an \"s\" elsewhere than right after \"curva\"; "
          "write \"curvas" + c + "\" for side s or \"curvad" + c + "\" for side d";
 }
 
-std::string parole_classi_curva(const argomenti& a) {
+std::string parole_classi_curva(const argomenti& a, lingua) {
   return " holds the class digits " + elenco(argomenti_di(a, "cifra"), ", ", " and ") +
          ", and the curve takes class " + valore_di(a, "classe") + ", the smallest; write one class digit";
 }
 
-std::string parole_fermata_sopra(const argomenti& a) {
+std::string parole_fermata_sopra(const argomenti& a, lingua) {
   return ": the stop cell of this station (cell " + valore_di(a, "cella") + ") is written over " + valore_di(a, "oggetto") +
          " placed by " + valore_di(a, "dove") + ", which the compiled files no longer hold; move the station or the "
          "other record";
 }
 
-std::string parole_codici_sovrascritti(const argomenti& a) {
+std::string parole_codici_sovrascritti(const argomenti& a, lingua) {
   const std::vector<std::string> celle = argomenti_di(a, "cella");
   const std::string chi = valore_di(a, "chi") == "segnale" ? "this signal's warning codes" : "this station's approach marks";
   const std::string di = valore_di(a, "di") == "stazione" ? "the approach marks of the station at "
@@ -151,24 +164,24 @@ std::string parole_codici_sovrascritti(const argomenti& a) {
          "their codes do not meet";
 }
 
-std::string parole_terzo_trattino(const argomenti& a) {
+std::string parole_terzo_trattino(const argomenti& a, lingua) {
   return " holds \"-\", but only " + valore_di(a, "limite") +
          " such fields in a row are passed over as comments, so it is read as a keyword field; put the comment "
          "on fewer lines";
 }
 
-std::string parole_commento(const argomenti&) {
+std::string parole_commento(const argomenti&, lingua) {
   return " is read as a field, not as a comment: only a field that holds \"-\" is a comment; start the line "
          "with \"--\"";
 }
 
-std::string parole_ultimo_campo(const argomenti&) {
+std::string parole_ultimo_campo(const argomenti&, lingua) {
   return " is the last field of the text, and the last field is never read; end the text with \"[fine]\"";
 }
 
 // --- The timetable and the line's end -------------------------------------------
 
-std::string parole_ora(const argomenti& a) {
+std::string parole_ora(const argomenti& a, lingua) {
   const std::string& parte = valore_di(a, "parte");
   const std::string& v = valore_di(a, "valore");
   const std::string perche = parte == "minuti"    ? "minutes " + v + " are not a minute of an hour"
@@ -180,19 +193,19 @@ std::string parole_ora(const argomenti& a) {
          "; write hours from 0 to 23, minutes and seconds from 0 to 59";
 }
 
-std::string parole_oltre_la_linea(const argomenti& a) {
+std::string parole_oltre_la_linea(const argomenti& a, lingua) {
   const std::string& g = valore_di(a, "genere");
   const char* cosa = g == "stazione" ? "station" : g == "segnale" ? "signal" : "slowdown";
   return std::string(": this ") + cosa + " lies beyond the end of the line (" + valore_di(a, "lunghezza") +
          " m), in the 7000 m the cell grid runs on past it; place it within the line";
 }
 
-std::string parole_sosta_senza_orario(const argomenti&) {
+std::string parole_sosta_senza_orario(const argomenti&, lingua) {
   return ": a stop time is given at a station without a scheduled time (0 0 0); give the station its time, or "
          "write the stop time 0";
 }
 
-std::string parole_orario_indietro(const argomenti& a) {
+std::string parole_orario_indietro(const argomenti& a, lingua) {
   return ": the scheduled time " + valore_di(a, "ora") + " is earlier than " + valore_di(a, "ora_prima") +
          " at the station before it along the line (" + valore_di(a, "dove") + "); write times that grow along the line";
 }
@@ -277,3 +290,10 @@ const genere_avviso avviso_commento_non_letto = {
     parole_commento};
 const genere_avviso avviso_terzo_trattino = {
     "third_hyphen_field", "a third field with \"-\" in a row is read as a keyword field", parole_terzo_trattino};
+
+std::vector<testo_da_tradurre> testi_da_tradurre_dei_danni() {
+  return {{"speed_rounded", frase_velocita},           {"gradient_out_of_range", frase_pendenza},
+          {"adhesion_out_of_range", frase_aderenza},   {"abbattimento_out_of_range", frase_abbattimento},
+          {"signal_time_dropped", frase_tempo_perso},  {"signal_time_lengthened", frase_tempo_allungato},
+          {"signal_time_out_of_range", frase_tempo_fuori_campo}};
+}

@@ -53,7 +53,7 @@ std::string ordinale(const std::string& numero) {
   return numero + s;
 }
 
-std::string parole_non_sotto(const argomenti& a) {
+std::string parole_non_sotto(const argomenti& a, lingua) {
   const std::string& limite = valore_di(a, "limite");
   const std::string* dove = argomento_di(a, "dove");
   return ": this slowdown's speed of " + valore_di(a, "velocita") + " km/h is not below the speed limit of " + limite +
@@ -61,7 +61,7 @@ std::string parole_non_sotto(const argomenti& a) {
          "), so it slows nothing; write a speed below " + limite + " km/h, or leave the slowdown out";
 }
 
-std::string parole_limite_zero(const argomenti& a) {
+std::string parole_limite_zero(const argomenti& a, lingua) {
   const std::string& come = valore_di(a, "come");
   const std::string tratto = "from " + valore_di(a, "da") + " m to " + valore_di(a, "a") + " m";
   const std::string stazioni =
@@ -79,13 +79,13 @@ std::string parole_limite_zero(const argomenti& a) {
          ", so it can never run there; write the speed the train may run at";
 }
 
-std::string parole_oltre_400(const argomenti& a) {
+std::string parole_oltre_400(const argomenti& a, lingua) {
   return ": " + questo(a) + " lets the train run at " + valore_di(a, "velocita") +
          " km/h, more than the 400 km/h any train runs, as if a position stood in the speed's place; write the "
          "position first, then the speed in km/h";
 }
 
-std::string parole_scambiati(const argomenti& a) {
+std::string parole_scambiati(const argomenti& a, lingua) {
   const std::string& p = valore_di(a, "posizione");
   const std::string& v = valore_di(a, "velocita");
   return ": " + questo(a) + " stands at " + p + " m with a speed of " + v +
@@ -93,7 +93,7 @@ std::string parole_scambiati(const argomenti& a) {
          "the speed: \"" + v + ", " + p + "\"";
 }
 
-std::string parole_lato_ignoto(const argomenti& a) {
+std::string parole_lato_ignoto(const argomenti& a, lingua) {
   const std::string& c = valore_di(a, "classe");
   const std::string* l = argomento_di(a, "lettera");
   return (l ? ": \"" + *l + "\" is not a side, and" : " names no side, and") +
@@ -104,7 +104,7 @@ std::string parole_lato_ignoto(const argomenti& a) {
 // "1 value", "11 values".
 std::string valori(const std::string& quanti) { return quanti + (quanti == "1" ? " value" : " values"); }
 
-std::string parole_numero_valori(const argomenti& a) {
+std::string parole_numero_valori(const argomenti& a, lingua) {
   const std::string& attesi = valore_di(a, "attesi");
   const std::string& scritti = valore_di(a, "scritti");
   const std::string prende = ": " + un_record(valore_di(a, "genere")) + " takes " + valori(attesi) +

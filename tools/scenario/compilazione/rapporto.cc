@@ -12,13 +12,55 @@
 
 namespace {
 
-std::string parole_record_sconosciuto(const argomenti& a) {
-  std::string s = " matches no record and is passed over";
-  const std::string* dopo = argomento_di(a, "campi_dopo");
-  if (dopo && *dopo == "1") s += ", with the field after it on this line";
-  if (dopo && *dopo != "1") s += ", with the " + *dopo + " fields after it on this line";
-  if (const std::string* simile = argomento_di(a, "simile")) s += "; did you mean \"" + *simile + "\"?";
-  return s;
+// The words of the kinds below, one whole sentence for each case, as the
+// catalogue keys them by the kind's code.
+constexpr const char* sconosciuto[] = {
+    " matches no record and is passed over",
+    " matches no record and is passed over, with the field after it on this line",
+    " matches no record and is passed over, with the {campi_dopo} fields after it on this line",
+    " matches no record and is passed over; did you mean \"{simile}\"?",
+    " matches no record and is passed over, with the field after it on this line; did you mean \"{simile}\"?",
+    " matches no record and is passed over, with the {campi_dopo} fields after it on this line; did you mean "
+    "\"{simile}\"?",
+};
+constexpr const char* storpiata[] = {
+    " is no keyword, so this line is not read; did you mean \"{simile}\"?",
+    " is no keyword, so this line is not read: it and the field after it are lost; did you mean \"{simile}\"?",
+    " is no keyword, so this line is not read: it and the {campi_dopo} fields after it are lost; did you mean "
+    "\"{simile}\"?",
+    " is no keyword, so this line is not read: it and the field after it are lost; write the keyword of the record "
+    "whose values follow it",
+    " is no keyword, so this line is not read: it and the {campi_dopo} fields after it are lost; write the keyword "
+    "of the record whose values follow it",
+};
+constexpr const char* fuori_sezione[] = {
+    " is a record of the text's body, but it stands in the general section, where it is not read: a section header "
+    "is missing before it (such as \"{intestazione}\")",
+    " is a record of the text's body, but it stands in the general section, where it is not read: a section header "
+    "is missing before it (such as \"{intestazione}\"); 1 more record after it is lost with it",
+    " is a record of the text's body, but it stands in the general section, where it is not read: a section header "
+    "is missing before it (such as \"{intestazione}\"); {altri} more records after it are lost with it",
+};
+constexpr const char* tagliato[] = {
+    " is left out of the station's name, which ends at the comma before it; write the station's name without a comma",
+    " is left out of the sign's text, which ends at the comma before it; write the sign's text without a comma",
+};
+constexpr const char* senza_generale_parole[] = {
+    ": the train text has no \"[generale]\" header, and the compile reads nothing before one, so none of the train "
+    "is read; did you mean \"[generale]\"?",
+    ": the train text has no \"[generale]\" header, and the compile reads nothing before one, so none of the train "
+    "is read; start the text with \"[generale]\"",
+};
+
+// 0 for none, 1 for one, 2 for more, of the values a count names.
+size_t quanti(const argomenti& a, const char* nome) {
+  const std::string* n = argomento_di(a, nome);
+  return !n || *n == "0" ? 0 : *n == "1" ? 1 : 2;
+}
+
+std::string parole_record_sconosciuto(const argomenti& a, lingua l) {
+  const size_t k = (argomento_di(a, "simile") ? 3 : 0) + quanti(a, "campi_dopo");
+  return frase(l, "record_sconosciuto", sconosciuto[k], a);
 }
 
 }  // namespace
@@ -30,34 +72,22 @@ const genere_avviso avviso_record_sconosciuto = {
 
 namespace {
 
-std::string parole_fuori_sezione(const argomenti& a) {
-  std::string s = " is a record of the text's body, but it stands in the general section, where it is not read: a "
-                  "section header is missing before it";
-  if (const std::string* h = argomento_di(a, "intestazione")) s += " (such as \"" + *h + "\")";
-  if (const std::string* n = argomento_di(a, "altri")) {
-    s += "; " + *n + (*n == "1" ? " more record after it is" : " more records after it are") + " lost with it";
-  }
-  return s;
+std::string parole_fuori_sezione(const argomenti& a, lingua l) {
+  return frase(l, "record_outside_its_section", fuori_sezione[quanti(a, "altri")], a);
 }
 
-std::string parole_testo_tagliato(const argomenti& a) {
-  const std::string cosa = valore_di(a, "di") == "stazione" ? "the station's name" : "the sign's text";
-  return " is left out of " + cosa + ", which ends at the comma before it; write " + cosa + " without a comma";
+std::string parole_testo_tagliato(const argomenti& a, lingua l) {
+  return frase(l, "text_cut_at_comma", tagliato[valore_di(a, "di") == "stazione" ? 0 : 1], a);
 }
 
-std::string parole_parola_storpiata(const argomenti& a) {
-  std::string s = " is no keyword, so this line is not read";
-  const std::string* dopo = argomento_di(a, "campi_dopo");
-  if (dopo) s += std::string(": it and the ") + (*dopo == "1" ? "field" : *dopo + " fields") + " after it are lost";
-  if (const std::string* simile = argomento_di(a, "simile")) return s + "; did you mean \"" + *simile + "\"?";
-  return s + "; write the keyword of the record whose values follow it";
+std::string parole_parola_storpiata(const argomenti& a, lingua l) {
+  const size_t dopo = quanti(a, "campi_dopo");
+  const size_t k = argomento_di(a, "simile") ? dopo : 2 + std::max<size_t>(dopo, 1);
+  return frase(l, "misspelt_keyword", storpiata[k], a);
 }
 
-std::string parole_senza_generale(const argomenti& a) {
-  std::string s = ": the train text has no \"[generale]\" header, and the compile reads nothing before one, so "
-                  "none of the train is read";
-  if (argomento_di(a, "simile")) return s + "; did you mean \"[generale]\"?";
-  return s + "; start the text with \"[generale]\"";
+std::string parole_senza_generale(const argomenti& a, lingua l) {
+  return frase(l, "train_text_without_general", senza_generale_parole[argomento_di(a, "simile") ? 0 : 1], a);
 }
 
 }  // namespace
@@ -101,8 +131,21 @@ std::vector<std::string> argomenti_di(const argomenti& a, const char* nome) {
 
 bool errore_dell_autore(const messaggio_avviso& a) { return a.genere && a.genere->grado == grado_diagnostica::errore; }
 
-std::string seguito_avviso(const messaggio_avviso& a) {
-  return a.genere && a.genere->parole ? a.genere->parole(a.valori) : std::string();
+std::string seguito_avviso(const messaggio_avviso& a, lingua l) {
+  return a.genere && a.genere->parole ? a.genere->parole(a.valori, l) : std::string();
+}
+
+std::string frase(lingua l, const char* codice, const char* modello, const argomenti& a) {
+  return con_valori(traduci(l, codice, modello), a);
+}
+
+std::string con_valori(const char* modello, const argomenti& valori) {
+  return componi(modello, [&](std::string_view nome) -> std::optional<std::string> {
+    for (const argomento& a : valori) {
+      if (nome == a.nome) return a.valore;
+    }
+    return std::nullopt;
+  });
 }
 
 namespace {
@@ -370,15 +413,6 @@ constexpr const char* senza_posizione = "error {codice}: {descrizione}";
 constexpr const char* parola_errore = "error: ";
 constexpr const char* parola_avviso = "warning: ";
 constexpr const char* parola_nota = "note: ";
-
-std::string con_valori(const char* modello, const argomenti& valori) {
-  return componi(modello, [&](std::string_view nome) -> std::optional<std::string> {
-    for (const argomento& a : valori) {
-      if (nome == a.nome) return a.valore;
-    }
-    return std::nullopt;
-  });
-}
 
 // The notes whose words the catalogue holds, by their English.
 constexpr const char* nota_multipli = "write {sotto} or {sopra}, the nearest multiples of {passo}";
@@ -748,7 +782,7 @@ std::string riassunto_avviso(const messaggio_avviso& a) {
   std::string s = "\"";
   s += cp1252_a_utf8(a.campo);
   s += '"';
-  return s + seguito_avviso(a);
+  return s + seguito_avviso(a, lingua::en);
 }
 
 std::string titolo_errore(const messaggio_errore& e, lingua l) {
@@ -767,7 +801,7 @@ std::string titolo_errore(const messaggio_errore& e, lingua l) {
 
 std::string titolo_avviso(const messaggio_avviso& a, lingua l) {
   return std::string(traduci(l, cornice, errore_dell_autore(a) ? parola_errore : parola_avviso)) +
-         tra_virgolette(a.campo) + seguito_avviso(a);
+         tra_virgolette(a.campo) + seguito_avviso(a, l);
 }
 
 std::string testo_errore_autore(const messaggio_errore& e, lingua l) {
@@ -790,6 +824,12 @@ std::vector<testo_da_tradurre> testi_da_tradurre() {
   const voce_errore* v = tabella_errori(&quante);
   for (int i = 0; i < quante; ++i) t.push_back({"errore", v[i].descrizione});
   for (const char* n : modelli_delle_note) t.push_back({"nota", n});
+  for (const char* x : sconosciuto) t.push_back({"record_sconosciuto", x});
+  for (const char* x : storpiata) t.push_back({"misspelt_keyword", x});
+  for (const char* x : fuori_sezione) t.push_back({"record_outside_its_section", x});
+  for (const char* x : tagliato) t.push_back({"text_cut_at_comma", x});
+  for (const char* x : senza_generale_parole) t.push_back({"train_text_without_general", x});
+  for (const testo_da_tradurre& x : testi_da_tradurre_dei_danni()) t.push_back(x);
   return t;
 }
 

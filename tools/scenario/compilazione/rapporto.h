@@ -91,7 +91,7 @@ struct genere_avviso {
   const char* descrizione;  // one line, for people
   // What a message of this kind says after the quoted field, made from its
   // arguments where the message is shown.
-  std::string (*parole)(const argomenti&) = nullptr;
+  std::string (*parole)(const argomenti&, lingua) = nullptr;
   grado_diagnostica grado = grado_diagnostica::avviso;
 };
 extern const genere_avviso avviso_record_sconosciuto;
@@ -115,7 +115,13 @@ struct messaggio_avviso {
 };
 
 // What the message says after the quoted field, in the kind's words.
-std::string seguito_avviso(const messaggio_avviso& a);
+std::string seguito_avviso(const messaggio_avviso& a, lingua l = lingua::en);
+
+// A kind's sentence `modello` in language `l` (the catalogue keys it by the
+// kind's code), with the values it names put in.
+std::string frase(lingua l, const char* codice, const char* modello, const argomenti& a);
+// A text with the values it names in braces put in.
+std::string con_valori(const char* modello, const argomenti& valori);
 
 // A diagnostic of a kind of grade errore: what the author wrote is lost, and
 // the tool counts it as an error (exit status 1, no file written unless
@@ -155,6 +161,8 @@ struct testo_da_tradurre {
   const char* inglese;
 };
 std::vector<testo_da_tradurre> testi_da_tradurre();
+// Those of the kinds of silent damage (parole_avvisi.cc).
+std::vector<testo_da_tradurre> testi_da_tradurre_dei_danni();
 
 // The message of an error on one line, without its place: the description,
 // then each note after "; ".
