@@ -1,6 +1,7 @@
 // The kinds of warning for texts that compile as written and yet cannot be
 // what the author meant, each with the words its messages are made of.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,39 +54,73 @@ std::string ordinale(const std::string& numero) {
   return numero + s;
 }
 
-std::string parole_non_sotto(const argomenti& a, lingua) {
-  const std::string& limite = valore_di(a, "limite");
-  const std::string* dove = argomento_di(a, "dove");
-  return ": this slowdown's speed of " + valore_di(a, "velocita") + " km/h is not below the speed limit of " + limite +
-         " km/h in force where it starts (" + valore_di(a, "posizione") + " m" + (dove ? ", set by " + *dove : "") +
-         "), so it slows nothing; write a speed below " + limite + " km/h, or leave the slowdown out";
+// The sentences of these kinds, one for each case, as the catalogue keys
+// them by each kind's code.
+constexpr const char* non_sotto[] = {
+    ": this slowdown's speed of {velocita} km/h is not below the speed limit of {limite} km/h in force where it "
+    "starts ({posizione} m), so it slows nothing; write a speed below {limite} km/h, or leave the slowdown out",
+    ": this slowdown's speed of {velocita} km/h is not below the speed limit of {limite} km/h in force where it "
+    "starts ({posizione} m, set by {dove}), so it slows nothing; write a speed below {limite} km/h, or leave the "
+    "slowdown out",
+};
+constexpr const char* limite_zero[] = {
+    ": the train text gives no speed limit, so the limit is 0 km/h from {da} m to {a} m, between the first station "
+    "({prima_stazione} m) and the last ({ultima_stazione} m), and the train can never run there; write a speed limit "
+    "from {da} m on",
+    ": no speed limit is in force before the first one, so the limit is 0 km/h from {da} m to {a} m, which the train "
+    "must run between the first station ({prima_stazione} m) and the last ({ultima_stazione} m), and it can never run "
+    "there; write a speed limit at {da} m before this one",
+    ": this speed limit of 0 km/h holds from {da} m to {a} m, which the train must run between the first station "
+    "({prima_stazione} m) and the last ({ultima_stazione} m), so it can never run there; write the speed the train "
+    "may run at",
+};
+constexpr const char* oltre_400[] = {
+    ": this speed limit lets the train run at {velocita} km/h, more than the 400 km/h any train runs, as if a "
+    "position stood in the speed's place; write the position first, then the speed in km/h",
+    ": this slowdown lets the train run at {velocita} km/h, more than the 400 km/h any train runs, as if a position "
+    "stood in the speed's place; write the position first, then the speed in km/h",
+};
+constexpr const char* scambiati[] = {
+    ": this speed limit stands at {posizione} m with a speed of {velocita} km/h, which reads as its speed and its "
+    "position the wrong way round; write the position first, then the speed: \"{velocita}, {posizione}\"",
+    ": this slowdown stands at {posizione} m with a speed of {velocita} km/h, which reads as its speed and its "
+    "position the wrong way round; write the position first, then the speed: \"{velocita}, {posizione}\"",
+};
+constexpr const char* lato_ignoto[] = {
+    ": \"{lettera}\" is not a side, and a curve without an \"s\" turns to side d, so this one does; write "
+    "\"curvas{classe}\" for side s or \"curvad{classe}\" for side d",
+    " names no side, and a curve without an \"s\" turns to side d, so this one does; write \"curvas{classe}\" for "
+    "side s or \"curvad{classe}\" for side d",
+};
+
+std::string parole_non_sotto(const argomenti& a, lingua l) {
+  return frase(l, "slowdown_not_below_limit", non_sotto[argomento_di(a, "dove") ? 1 : 0], a);
 }
 
-std::string parole_limite_zero(const argomenti& a, lingua) {
+std::string parole_limite_zero(const argomenti& a, lingua l) {
   const std::string& come = valore_di(a, "come");
-  const std::string tratto = "from " + valore_di(a, "da") + " m to " + valore_di(a, "a") + " m";
-  const std::string stazioni =
-      "the first station (" + valore_di(a, "prima_stazione") + " m) and the last (" + valore_di(a, "ultima_stazione") + " m)";
-  if (come == "nessuno") {
-    return ": the train text gives no speed limit, so the limit is 0 km/h " + tratto + ", between " + stazioni +
-           ", and the train can never run there; write a speed limit from " + valore_di(a, "da") + " m on";
-  }
-  if (come == "prima") {
-    return ": no speed limit is in force before the first one, so the limit is 0 km/h " + tratto + ", which the "
-           "train must run between " + stazioni + ", and it can never run there; write a speed limit at " +
-           valore_di(a, "da") + " m before this one";
-  }
-  return ": this speed limit of 0 km/h holds " + tratto + ", which the train must run between " + stazioni +
-         ", so it can never run there; write the speed the train may run at";
+  return frase(l, "speed_limit_zero", limite_zero[come == "nessuno" ? 0 : come == "prima" ? 1 : 2], a);
 }
 
-std::string parole_oltre_400(const argomenti& a, lingua) {
+// The case of a speed limit, or of a slowdown; nothing for another kind.
+std::optional<size_t> velocita_o_rallentamento(const argomenti& a) {
+  const std::string& g = valore_di(a, "genere");
+  if (g == "velocita") return 0;
+  if (g == "rallentamento") return 1;
+  return std::nullopt;
+}
+
+std::string parole_oltre_400(const argomenti& a, lingua l) {
+  if (const std::optional<size_t> k = velocita_o_rallentamento(a)) return frase(l, "speed_above_400", oltre_400[*k], a);
   return ": " + questo(a) + " lets the train run at " + valore_di(a, "velocita") +
          " km/h, more than the 400 km/h any train runs, as if a position stood in the speed's place; write the "
          "position first, then the speed in km/h";
 }
 
-std::string parole_scambiati(const argomenti& a, lingua) {
+std::string parole_scambiati(const argomenti& a, lingua l) {
+  if (const std::optional<size_t> k = velocita_o_rallentamento(a)) {
+    return frase(l, "position_and_speed_swapped", scambiati[*k], a);
+  }
   const std::string& p = valore_di(a, "posizione");
   const std::string& v = valore_di(a, "velocita");
   return ": " + questo(a) + " stands at " + p + " m with a speed of " + v +
@@ -93,12 +128,8 @@ std::string parole_scambiati(const argomenti& a, lingua) {
          "the speed: \"" + v + ", " + p + "\"";
 }
 
-std::string parole_lato_ignoto(const argomenti& a, lingua) {
-  const std::string& c = valore_di(a, "classe");
-  const std::string* l = argomento_di(a, "lettera");
-  return (l ? ": \"" + *l + "\" is not a side, and" : " names no side, and") +
-         std::string(" a curve without an \"s\" turns to side d, so this one does; write \"curvas") + c +
-         "\" for side s or \"curvad" + c + "\" for side d";
+std::string parole_lato_ignoto(const argomenti& a, lingua l) {
+  return frase(l, "curve_side_not_s_or_d", lato_ignoto[argomento_di(a, "lettera") ? 0 : 1], a);
 }
 
 // "1 value", "11 values".
@@ -141,3 +172,13 @@ const genere_avviso avviso_lato_curva_ignoto = {
     parole_lato_ignoto};
 const genere_avviso avviso_numero_valori = {
     "value_count_differs", "a record's line has more or fewer values than the record takes", parole_numero_valori};
+
+std::vector<testo_da_tradurre> testi_da_tradurre_plausibili() {
+  std::vector<testo_da_tradurre> t;
+  for (const char* x : non_sotto) t.push_back({"slowdown_not_below_limit", x});
+  for (const char* x : limite_zero) t.push_back({"speed_limit_zero", x});
+  for (const char* x : oltre_400) t.push_back({"speed_above_400", x});
+  for (const char* x : scambiati) t.push_back({"position_and_speed_swapped", x});
+  for (const char* x : lato_ignoto) t.push_back({"curve_side_not_s_or_d", x});
+  return t;
+}

@@ -163,6 +163,8 @@ struct testo_da_tradurre {
 std::vector<testo_da_tradurre> testi_da_tradurre();
 // Those of the kinds of silent damage (parole_avvisi.cc).
 std::vector<testo_da_tradurre> testi_da_tradurre_dei_danni();
+// Those of the kinds of what cannot be meant (parole_plausibili.cc).
+std::vector<testo_da_tradurre> testi_da_tradurre_plausibili();
 
 // The message of an error on one line, without its place: the description,
 // then each note after "; ".
