@@ -192,6 +192,7 @@ std::string citata(const std::string& cp1252) {
 }
 
 std::string elenco(const std::vector<std::string>& v) {
+  if (v.empty()) return "[]";
   std::string s = "[\n";
   for (const std::string& x : v) s += "  " + citata(x) + ",\n";
   return s + "]";
