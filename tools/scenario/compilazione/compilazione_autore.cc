@@ -274,7 +274,8 @@ fallimento esegui_compilazione(compilazione_autore& c, int32_t genera_linea) {
 bool file_da_scrivere(const compilazione_autore& c) { return c.esito.errore == 0; }
 
 fallimento sostituisci_file_compilazione(const compilazione_autore& c, const archivio_disco& disco,
-                                         std::vector<std::string>& scritti) {
+                                         std::vector<std::string>& scritti,
+                                         const std::vector<file_insieme>& in_piu) {
   scritti.clear();
   if (!file_da_scrivere(c)) return {};
   std::vector<std::string> nomi;
@@ -283,6 +284,10 @@ fallimento sostituisci_file_compilazione(const compilazione_autore& c, const arc
     for (file_binario& f : file_binari(c.m)) {
       nomi.push_back(f.nome);
       insieme.push_back({std::move(f.nome), std::move(f.produci)});
+    }
+    for (const file_insieme& f : in_piu) {
+      nomi.push_back(f.nome);
+      insieme.push_back(f);
     }
     if (fallimento f = sostituisci_insieme(disco, insieme)) return f;
   } catch (const errore_esecuzione& e) {
