@@ -87,6 +87,15 @@ TEST(ComandoDocumenti, AWrongTableWritesNothingAndSaysWhere) {
   }
 }
 
+TEST(ComandoDocumenti, CheckStopsAtAWrongKeyOfTheTableAsAtOneOfThePerformance) {
+  testi d("[documenti]\nnome = \"x\"\n");
+  const prova::uscita u = d.esegui("check", {});
+  EXPECT_EQ(u.stato, 2);
+  EXPECT_NE(u.err.find("Morsalo_Torvia_R20417.toml:2:1: error: unknown key \"nome\" in [documenti]"),
+            std::string::npos)
+      << u.err;
+}
+
 TEST(ComandoDocumenti, ARowOfTheTableLeavesOutOrAddsAStation) {
   dati_documenti dati = documenti_predefiniti();
   // Crespa's row gone: its station has no time and no stop, so it leaves the

@@ -16,6 +16,7 @@
 #include "scenario/base/json.h"
 #include "scenario/base/percorsi.h"
 #include "scenario/base/sostituzione_insieme.h"
+#include "scenario/documenti/dati_documenti.h"
 #include "text/codifica.h"
 
 namespace fs = std::filesystem;
@@ -169,6 +170,12 @@ std::optional<rifiuto_compilazione> leggi_dati_treno(const richiesta_compilazion
   if (!byte) return rifiuto_compilazione{false, perche, false, {}, {}};
   prestazioni prova;
   if (const auto e = leggi_prestazioni(*byte, prova)) {
+    return rifiuto_compilazione{false, e->messaggio, true, percorso, {e->riga, e->colonna}};
+  }
+  // The crew documents' table is checked by every command that reads the
+  // file, so a wrong key shows at the first check, not at the documents.
+  dati_documenti documenti;
+  if (const auto e = leggi_documenti(*byte, documenti)) {
     return rifiuto_compilazione{false, e->messaggio, true, percorso, {e->riga, e->colonna}};
   }
   c.percorso_dati = percorso;
