@@ -75,7 +75,8 @@ std::string testo_treno(const testi_generati& t) {
   return s;
 }
 
-documenti_scenario documenti_di(const testi_generati& t) {
+// The documents of `t`, or why they cannot be made.
+std::optional<std::string> rifiuto_di(const testi_generati& t, documenti_scenario& d) {
   prova::cartella_temporanea dir;
   richiesta_compilazione r;
   r.percorso_linea = dir.scrivi("Gen_linea.txt", testo_linea(t));
@@ -84,8 +85,12 @@ documenti_scenario documenti_di(const testi_generati& t) {
   EXPECT_FALSE(prepara_compilazione(r, c));
   EXPECT_FALSE(esegui_compilazione(c, 0));
   EXPECT_EQ(c.m.numero_errore, 0);
+  return documenti_della_compilazione(c, d);
+}
+
+documenti_scenario documenti_di(const testi_generati& t) {
   documenti_scenario d;
-  const std::optional<std::string> no = documenti_della_compilazione(c, d);
+  const std::optional<std::string> no = rifiuto_di(t, d);
   EXPECT_FALSE(no) << *no;
   return d;
 }
@@ -181,6 +186,30 @@ TEST(DocumentiGenerati, EveryRowFollowsTheTexts) {
     EXPECT_EQ(d.avvisi.size(), 1u);
     EXPECT_EQ(impagina_scheda(d.scheda).size(), 48u);  // 47 lines and the end marker
   }
+}
+
+TEST(DocumentiGenerati, MoreRowsOrSlowdownsThanTheDocumentsHoldIsAnError) {
+  testi_generati molte{{"0,    20000,    1"},
+                       {},
+                       {{0, 1, std::pair{8, 0}, "Alba"}, {11000, 0, std::pair{8, 20}, "Borgo"}},
+                       {}};
+  // 60 and 80 km/h in turn every 500 m: 21 changes between the two stations.
+  for (int p = 0; p <= 10500; p += 500) molte.velocita.push_back({p, p % 1000 ? 80 : 60});
+  documenti_scenario d;
+  EXPECT_EQ(rifiuto_di(molte, d),
+            "scenario documents: the card has room for 21 rows; the texts give 23 (stations with a "
+            "time or a stop, and changes of the speed limit)");
+  molte.velocita.resize(19);  // 18 changes and two stations: 20 rows fit
+  EXPECT_EQ(rifiuto_di(molte, d), std::nullopt);
+  EXPECT_EQ(d.scheda.righe.size(), 20u);
+
+  testi_generati rallentamenti{{"0,    20000,    1"},
+                               {{0, 100}},
+                               {{0, 1, std::pair{8, 0}, "Alba"}, {11000, 0, std::pair{8, 20}, "Borgo"}},
+                               {}};
+  for (int p = 1300; p <= 10100; p += 1100) rallentamenti.rallentamenti.push_back({p, 60, 100, false});
+  EXPECT_EQ(rifiuto_di(rallentamenti, d),
+            "scenario documents: the slowdown order has room for 8 slowdowns; the train text gives 9");
 }
 
 }  // namespace
