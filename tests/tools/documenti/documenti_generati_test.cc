@@ -212,4 +212,29 @@ TEST(DocumentiGenerati, MoreRowsOrSlowdownsThanTheDocumentsHoldIsAnError) {
             "scenario documents: the slowdown order has room for 8 slowdowns; the train text gives 9");
 }
 
+TEST(DocumentiGenerati, NamesTimesAndPostsAsTheCardPrintsThem) {
+  struct nome {
+    const char *testo, *stampato;
+  };
+  const nome nomi[] = {
+      {"Pradella / Pradl", "PRADELLA/PRADL"},
+      {"Cal\xE9/ Kaltig", "CAL\xC9/KALTIG"},
+      {"  Bivio  Ganzena ", "BIVIO  GANZENA"},
+      {"\x9A\x9C\x9E\xFF\xF7", "\x8A\x8C\x8E\x9F\xF7"},
+  };
+  for (const nome& n : nomi) EXPECT_EQ(nome_in_scheda(n.testo), n.stampato) << n.testo;
+  struct ora {
+    double secondi;
+    const char* stampata;
+  };
+  const ora ore[] = {{45780, "12.43"}, {45794.9, "12.43"}, {45795, "12.43+"},
+                     {45824.9, "12.43+"}, {45825, "12.44"}, {8 * 3600 + 5 * 60, "08.05"}};
+  for (const ora& o : ore) EXPECT_EQ(ora_scheda(o.secondi), o.stampata) << o.secondi;
+  // Counting down, the post passed before a point is the kilometre above it.
+  EXPECT_EQ(cippo_prima(145800), 146);
+  EXPECT_EQ(cippo_prima(132200), 133);
+  EXPECT_EQ(cippo_prima(146000), 146);
+  EXPECT_EQ(cippo_prima(1), 1);
+}
+
 }  // namespace

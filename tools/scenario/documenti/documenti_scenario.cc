@@ -61,8 +61,16 @@ std::string nome_in_scheda(const std::string& nome) {
         continue;
       }
     }
-    // Capitals of ASCII and of the Windows-1252 letters from 0xE0 (not 0xF7).
-    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) c -= 0x20;
+    // Capitals of ASCII and of the Windows-1252 letters from 0xE0 (not 0xF7),
+    // whose capitals stand 0x20 lower; s, oe and z with caron, and y with
+    // diaeresis, have theirs 0x10 lower.
+    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) {
+      c -= 0x20;
+    } else if (c == 0x9A || c == 0x9C || c == 0x9E) {
+      c -= 0x10;
+    } else if (c == 0xFF) {
+      c = 0x9F;
+    }
     s += static_cast<char>(c);
   }
   return s;
