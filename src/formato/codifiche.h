@@ -214,7 +214,7 @@ struct luogo {
 };
 luogo luogo_scritto(int64_t p, int32_t regola);
 luogo luogo_della_cella(int64_t k, std::optional<int32_t> regola, bool riportato = false);
-std::string nome_del_luogo(const luogo& l);
+// Its words are the tool's (nome_del_luogo, scenario/base/parole_autore.h).
 
 // --- The plan of the line -----------------------------------------------------
 

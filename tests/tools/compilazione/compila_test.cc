@@ -552,8 +552,8 @@ TEST(Compila, EachCodesCommonestCause) {
        "stazione,       0, 12, 1000,  1, 0, 0,  4,1,0,  2,1,1,    1,  12,43, 0, MORSALO / MORSK\n"
        "^\n"
        "note: the line text's 80 sign texts take the point table's records from 80 down, the stations take "
-       "theirs from 1 up, and this station, the 1st, finds none left between them: use fewer signs or fewer "
-       "stations\n" + nessun_file(10)},
+       "theirs from 1 up, and this station, number 1, finds none left between them: use fewer signs or "
+       "fewer stations\n" + nessun_file(10)},
       {"24: a first station too short to end past 100 m", {},
        {{"stazione,       0, 12, 1000,", "stazione,       0, 12,  200,"}}, 1,
        "{T}:20:1: error 24: a station ends at or before 100 m: its stop cell would be cell 1 or lower\n"

@@ -27,9 +27,11 @@ struct banco_lsp {
   std::string linea, treno;  // the paths of the pair
   int64_t versione = 1;
 
-  explicit banco_lsp(json capacita = json::object()) {
+  explicit banco_lsp(json capacita = json::object(), const char* locale = nullptr) {
     s.invia = [this](const std::string& corpo) { inviati.push_back(json::parse(corpo)); };
-    richiesta("initialize", json{{"capabilities", capacita}});
+    json p{{"capabilities", capacita}};
+    if (locale) p["locale"] = locale;
+    richiesta("initialize", p);
     linea = t / "Morsalo_Torvia_linea.txt";
     treno = t / "Morsalo_Torvia_R20417-.txt";
   }
@@ -283,6 +285,28 @@ TEST(LspServizio, TheOutlineGoesOnPastTheFirstError) {
   }
   EXPECT_EQ(stazioni, 12u) << testo_json(r);
   EXPECT_EQ(segnali, 22u) << testo_json(r);
+}
+
+// The client's locale chooses the messages' language: an Italian editor
+// reads the error and its note in Italian, at the same place with the same
+// code.
+TEST(LspServizio, TheClientsLocaleChoosesTheLanguage) {
+  const std::string treno =
+      prova::modificato(prova::testo_treno_incorporato(), {{"stazione,    7800,", "stazione,    7810,"}});
+  for (const char* locale : {"it-IT", "en"}) {
+    banco_lsp b(json::object(), locale);
+    prova::scrivi_file(b.linea, prova::testo_linea_incorporato());
+    b.apri(b.treno, treno);
+    const json d = b.diagnostiche(b.treno);
+    ASSERT_EQ(d.size(), 1u) << testo_json(d);
+    EXPECT_EQ(d[0]["code"], 8);
+    EXPECT_EQ(d[0]["range"]["start"], (json{{"line", 21}, {"character", 13}}));
+    const bool it = std::string(locale) == "it-IT";
+    EXPECT_EQ(d[0]["message"], it ? "errore 8 a 7810 m: la posizione di una stazione non è un multiplo di 50"
+                                   : "error 8 at 7810 m: a station position is not a multiple of 50");
+    EXPECT_EQ(d[0]["relatedInformation"][0]["message"],
+              it ? "scrivi 7800 o 7850, i multipli di 50 più vicini" : "write 7800 or 7850, the nearest multiples of 50");
+  }
 }
 
 TEST(LspServizio, ALineTextAloneIsCheckedAlone) {

@@ -91,3 +91,22 @@ std::string parola_suggerita(testo_sorgente testo, const std::string& campo) {
   }
   return migliore;
 }
+
+std::string nome_del_luogo(const luogo& l) {
+  const std::string k = "cell " + std::to_string(l.cella);
+  const std::string riportato = l.riportato ? ", reported as " + std::to_string(l.cella * 50) + " m" : "";
+  if (!l.regola) return k + riportato;
+  const metri_cella m = metri_della_cella(l.cella, *l.regola);
+  const std::string metri =
+      (*l.regola == regola_fine ? "an end at " : "") + std::to_string(m.da) + " to " + std::to_string(m.a) + " m";
+  std::string s;
+  if (l.riportato) {
+    s = k + riportato + ", takes " + metri + " of the text";
+  } else {
+    s = k + ", which takes " + metri;
+  }
+  if (!l.scritto) return s;
+  // A position its rule puts elsewhere (a station's, beside its stop cell) stands apart from the cell.
+  if (cella_della_regola(*l.scritto, *l.regola) != l.cella) return "at " + std::to_string(*l.scritto) + " m; " + s;
+  return (*l.regola == regola_fine ? "end at " : "at ") + std::to_string(*l.scritto) + " m (" + s + ")";
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "formato/codifiche.h"
 #include "model/diagnostica.h"
 
 // The words an author knows: the keywords of the texts, the values of each
@@ -18,6 +19,13 @@ std::string oggetto_della_cella(uint8_t tipo, bool dalla_passata);
 // The name of the n-th value (from 0) of a record read as `genere`
 // ("the speed", "the position"); empty when it has no name.
 std::string nome_del_valore(const char* genere, int32_t n);
+
+// A place along the line in words, the one way every command names it
+// (formato/codifiche.h says which positions a cell takes):
+//   at 7000 m (cell 141, which takes 6976 to 7024 m)
+//   cell 321, which takes 15976 to 16024 m
+//   cell 321, reported as 16050 m, takes 15976 to 16024 m of the text
+std::string nome_del_luogo(const luogo& l);
 
 // The keywords an author writes in the line text or the train text.
 const std::vector<std::string>& parole_chiave(testo_sorgente testo);

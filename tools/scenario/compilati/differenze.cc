@@ -9,11 +9,12 @@
 #include <memory>
 
 #include "formato/codifiche.h"
-#include "scenario/compilati/decodifica.h"
 #include "scenario/base/formato.h"
 #include "scenario/base/json.h"
-#include "scenario/compilati/lettura_scenario.h"
+#include "scenario/base/parole_autore.h"
 #include "scenario/base/percorsi.h"
+#include "scenario/compilati/decodifica.h"
+#include "scenario/compilati/lettura_scenario.h"
 #include "text/codifica.h"
 
 namespace fs = std::filesystem;

@@ -3,6 +3,7 @@
 #include "core/codici_gara.h"
 #include "formato/codifiche.h"
 #include "scenario/base/formato.h"
+#include "scenario/base/parole_autore.h"
 #include "text/codifica.h"
 
 namespace {

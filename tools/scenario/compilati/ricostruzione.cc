@@ -8,6 +8,7 @@
 #include "core/memorizza_percorso.h"
 #include "model/errore_esecuzione.h"
 #include "scenario/base/formato.h"
+#include "scenario/base/parole_autore.h"
 #include "text/archivio.h"
 #include "text/codifica.h"
 #include "text/lettore_campi.h"

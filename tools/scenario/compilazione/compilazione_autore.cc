@@ -194,6 +194,7 @@ std::string testo_rifiuto(const rifiuto_compilazione& r, const std::string& coma
 std::optional<rifiuto_compilazione> prepara_compilazione(const richiesta_compilazione& r, compilazione_autore& c) {
   c.linea = {r.percorso_linea, {}};
   c.treno = {r.percorso_treno, {}};
+  c.lingua_messaggi = r.lingua_messaggi;
   if (fallimento f = deriva_nomi(r.percorso_linea, r.percorso_treno, r.scenario, r.codice_treno, c.nomi)) {
     return rifiuto_compilazione{true, std::move(*f), false, {}, {}};
   }
@@ -326,9 +327,10 @@ void stampa_diagnostiche(const compilazione_autore& c, std::ostream& err) {
   if (auto n = nota_codifica(c.letta_linea)) err << c.linea.percorso << ": note: " << *n << "\n";
   if (auto n = nota_codifica(c.letta_treno)) err << c.treno.percorso << ": note: " << *n << "\n";
   std::vector<std::pair<std::tuple<int, int32_t, int32_t>, std::string>> voci;
-  for (const messaggio_avviso& a : c.avvisi) voci.push_back({ordine(a.luogo, c), testo_avviso_autore(a)});
-  if (c.errore.codice != 0) voci.push_back({ordine(c.errore.luogo, c), testo_errore_autore(c.errore)});
-  for (const messaggio_errore& e : c.errori_dopo) voci.push_back({ordine(e.luogo, c), testo_errore_autore(e)});
+  const lingua l = c.lingua_messaggi;
+  for (const messaggio_avviso& a : c.avvisi) voci.push_back({ordine(a.luogo, c), testo_avviso_autore(a, l)});
+  if (c.errore.codice != 0) voci.push_back({ordine(c.errore.luogo, c), testo_errore_autore(c.errore, l)});
+  for (const messaggio_errore& e : c.errori_dopo) voci.push_back({ordine(e.luogo, c), testo_errore_autore(e, l)});
   std::stable_sort(voci.begin(), voci.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& v : voci) err << v.second;
 }

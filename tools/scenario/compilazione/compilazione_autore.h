@@ -15,6 +15,7 @@
 #include "scenario/base/fallimento.h"
 #include "scenario/base/nomi_scenario.h"
 #include "scenario/compilazione/rapporto.h"
+#include "scenario/lingua/lingua.h"
 #include "text/archivio.h"
 #include "text/codifica_sorgente.h"
 
@@ -39,6 +40,8 @@ struct richiesta_compilazione {
   // Run the train over the line and warn where it cannot keep the timetable
   // (check); the other commands leave that to check and timing.
   bool con_marcia = false;
+  // The language of the messages (--lang, SCENARIO_LANG, the locale).
+  lingua lingua_messaggi = lingua::en;
 };
 
 // How one text was read.
@@ -59,6 +62,7 @@ struct compilazione_autore {
   // The errors found after the first, each with the records of the errors
   // before it set aside (errori_successivi.h); the first is `errore`.
   std::vector<messaggio_errore> errori_dopo;
+  lingua lingua_messaggi = lingua::en;  // as the request asked
   // The records that only the compiles after the first error read: those
   // past the point where the first stopped.
   std::vector<record_letto> record_oltre;

@@ -121,10 +121,7 @@ errori_dopo_la_prima errori_successivi(const modello& primo, const diagnostica& 
     if (!trovati.empty() && stesso_errore(trovati.back(), e)) break;
     righe_scritte(e.luogo, traccia, linea, treno);
     for (nota_messaggio& k : e.note) righe_scritte(k.luogo, traccia, linea, treno);
-    nota_messaggio detto;
-    detto.testo = n == 1 ? "found with the record of the error before it set aside"
-                         : "found with the records of the errors before it set aside";
-    e.note.push_back(std::move(detto));
+    e.note.push_back(nota_con_modello({}, n == 1 ? nota_trovato_dopo_uno : nota_trovato_dopo_piu, {}));
     const bool fine = di_conteggio(e.codice);
     trovati.push_back(std::move(e));
     tieni(m, nuova);

@@ -5,6 +5,9 @@
 void definisci_testi(CLI::App& sub, opzioni_testi& o, bool con_dati_treno) {
   sub.add_option("texts", o.percorsi, "the line text, then the train text")->type_name("LINE_TEXT TRAIN_TEXT");
   o.nomi = definisci_nomi_e_codifica(sub, o.scenario, o.codice, o.codifica);
+  sub.add_option("--lang", o.lingua_scelta, "the messages' language (else SCENARIO_LANG, the locale)")
+      ->type_name("LANG")
+      ->check(CLI::IsMember({"it", "en"}));
   if (con_dati_treno) {
     sub.add_option("--train-data", o.dati_treno, "the train's figures; else NAME_CODE.toml beside")
         ->type_name("FILE");
@@ -28,5 +31,7 @@ std::optional<std::string> richiesta_dei_testi(const opzioni_testi& o, const cha
   const std::optional<codifica_richiesta> k = codifica_da_nome(o.codifica);
   if (!k) return "unknown encoding '" + o.codifica + "' (auto, windows-1252 or utf-8)";
   r.codifica = *k;
+  r.lingua_messaggi =
+      lingua_del_processo(o.lingua_scelta.empty() ? std::nullopt : std::optional<std::string>(o.lingua_scelta));
   return std::nullopt;
 }

@@ -19,6 +19,7 @@ struct opzioni_testi {
   std::string codifica = "auto";
   std::string dati_treno;  // --train-data, empty when not given
   opzioni_nomi nomi{};     // given or not, once parsed
+  std::string lingua_scelta;  // --lang, empty when not given
 };
 
 // Adds the texts, --scenario, --train-code and --encoding to `sub`, and

@@ -363,11 +363,65 @@ std::string sorgente_con_cursore(const luogo_messaggio& l) {
   return riga_mostrata(l.sorgente) + "\n" + cursore(l.sorgente, l.colonna) + "\n";
 }
 
+// The frame's words, as the catalogue keys them.
+constexpr const char* cornice = "cornice";
+constexpr const char* con_posizione = "error {codice} at {posizione} m: {descrizione}";
+constexpr const char* senza_posizione = "error {codice}: {descrizione}";
+constexpr const char* parola_errore = "error: ";
+constexpr const char* parola_avviso = "warning: ";
+constexpr const char* parola_nota = "note: ";
+
+std::string con_valori(const char* modello, const argomenti& valori) {
+  return componi(modello, [&](std::string_view nome) -> std::optional<std::string> {
+    for (const argomento& a : valori) {
+      if (nome == a.nome) return a.valore;
+    }
+    return std::nullopt;
+  });
+}
+
+// The notes whose words the catalogue holds, by their English.
+constexpr const char* nota_multipli = "write {sotto} or {sopra}, the nearest multiples of {passo}";
+constexpr const char* nota_lunghezza_metri = "the length is in metres, from 0 to 1000000: 62 km is 62000";
+constexpr const char* nota_ripetizione = "write \"ripetizione segnali 4 codici\" or \"ripetizione segnali 9 codici\"";
+constexpr const char* nota_tabella_piena =
+    "the line text's {cartelli} sign texts take the point table's records from 80 down, the stations take theirs "
+    "from 1 up, and this station, number {stazione}, finds none left between them: use fewer signs or fewer stations";
+constexpr const char* nota_stazione_corta = "move the station on, or lengthen it, so that it ends beyond 100 m";
+constexpr const char* nota_generale_simile = "did you mean \"[generale]\"?";
+constexpr const char* nota_generale_prima =
+    "nothing before a \"[generale]\" field is read; start the text with \"[generale]\"";
+constexpr const char* nota_stazione_prima = "the station before it, {nome}, stands here; move one of the two";
+constexpr const char* nota_stazione_prima_senza_nome = "the station before it stands here; move one of the two";
+}  // namespace
+
+const char* const nota_trovato_dopo_uno = "found with the record of the error before it set aside";
+const char* const nota_trovato_dopo_piu = "found with the records of the errors before it set aside";
+
+namespace {
+
+const char* const modelli_delle_note[] = {
+    nota_trovato_dopo_uno, nota_trovato_dopo_piu,
+    nota_multipli,        nota_lunghezza_metri, nota_ripetizione,    nota_tabella_piena,
+    nota_stazione_corta,  nota_generale_simile, nota_generale_prima, nota_stazione_prima,
+    nota_stazione_prima_senza_nome,
+};
+
+nota_messaggio nota(const luogo_messaggio& luogo, const char* modello, argomenti valori) {
+  return nota_con_modello(luogo, modello, std::move(valori));
+}
+
+std::string righe_note(const std::vector<nota_messaggio>& note, lingua l) {
+  std::string s;
+  for (const nota_messaggio& n : note) s += prefisso(n.luogo) + traduci(l, cornice, parola_nota) + testo_nota(n, l) + "\n";
+  return s;
+}
+
 // "write A or B, the nearest multiples of M" for a value v off the step.
 nota_messaggio multipli_vicini(int64_t v, int64_t passo) {
   const int64_t sotto = v >= 0 ? v / passo * passo : -((-v + passo - 1) / passo * passo);
-  return nota({}, "write " + std::to_string(sotto) + " or " + std::to_string(sotto + passo) + ", the nearest multiples of " +
-                      std::to_string(passo));
+  return nota({}, nota_multipli,
+              {{"sotto", std::to_string(sotto)}, {"sopra", std::to_string(sotto + passo)}, {"passo", std::to_string(passo)}});
 }
 
 // A field's whole number, as the texts write one; nothing for any other text.
@@ -392,11 +446,7 @@ nota_messaggio tabella_piena(const contesto& x, const causa_errore& c) {
     if (letto_come(r, "cartello_indicatore")) ++cartelli;
     if (letto_come(r, "stazione") && static_cast<int32_t>(i) <= c.campo.record) ++stazioni;
   }
-  return nota({}, "the line text's " + std::to_string(cartelli) +
-                      " sign texts take the point table's records from 80 down, the stations take theirs from 1 "
-                      "up, and this station, the " +
-                      std::to_string(stazioni) + (stazioni == 1 ? "st" : stazioni == 2 ? "nd" : stazioni == 3 ? "rd" : "th") +
-                      ", finds none left between them: use fewer signs or fewer stations");
+  return nota({}, nota_tabella_piena, {{"cartelli", std::to_string(cartelli)}, {"stazione", std::to_string(stazioni)}});
 }
 
 // Error 12: the slowdown's start stands in cell k, and each of the three
@@ -433,6 +483,20 @@ void in_mezzo_al_rallentamento(const contesto& x, const modello& m, const causa_
 
 }  // namespace
 
+nota_messaggio nota_con_modello(luogo_messaggio luogo, const char* modello, argomenti valori) {
+  nota_messaggio n;
+  n.luogo = std::move(luogo);
+  n.testo = con_valori(modello, valori);
+  n.modello = modello;
+  n.valori = std::move(valori);
+  return n;
+}
+
+std::string testo_nota(const nota_messaggio& n, lingua l) {
+  if (!n.modello || l == lingua::en) return n.testo;
+  return con_valori(traduci(l, "nota", n.modello), n.valori);
+}
+
 messaggio_errore messaggio_dell_errore(const modello& m, const diagnostica& d, const esito_compilazione& esito,
                                        const testo_autore& linea, const testo_autore& treno) {
   const contesto x{d, linea, treno};
@@ -457,10 +521,10 @@ messaggio_errore messaggio_dell_errore(const modello& m, const diagnostica& d, c
       const std::optional<senza_intestazione> g = manca_generale(d, testo_linea);
       if (g && g->simile) {
         e.luogo = x.luogo(g->simile->chiave.luogo);
-        e.note.push_back(nota({}, "did you mean \"[generale]\"?"));
+        e.note.push_back(nota({}, nota_generale_simile, {}));
       } else if (g && g->primo) {
         e.luogo = x.luogo(g->primo->chiave.luogo);
-        e.note.push_back(nota({}, "nothing before a \"[generale]\" field is read; start the text with \"[generale]\""));
+        e.note.push_back(nota({}, nota_generale_prima, {}));
       }
       break;
     }
@@ -476,9 +540,11 @@ messaggio_errore messaggio_dell_errore(const modello& m, const diagnostica& d, c
         const record_letto* s = x.record(k);
         if (!s || s->chiave.luogo.testo != testo_treno || !letto_come(*s, "stazione") || s->generi.size() != 1) continue;
         const std::string nome = s->valori.empty() ? std::string() : s->valori.back().testo;
-        e.note.push_back(nota(x.luogo(s->chiave.luogo), "the station before it" +
-                                                            (nome.empty() ? std::string() : ", " + tra_virgolette(nome)) +
-                                                            ", stands here; move one of the two"));
+        if (nome.empty()) {
+          e.note.push_back(nota(x.luogo(s->chiave.luogo), nota_stazione_prima_senza_nome, {}));
+        } else {
+          e.note.push_back(nota(x.luogo(s->chiave.luogo), nota_stazione_prima, {{"nome", tra_virgolette(nome)}}));
+        }
         break;
       }
       break;
@@ -497,16 +563,16 @@ messaggio_errore messaggio_dell_errore(const modello& m, const diagnostica& d, c
       break;
     }
     case 1:
-      if (e.luogo.riga > 0) e.note.push_back(nota({}, "the length is in metres, from 0 to 1000000: 62 km is 62000"));
+      if (e.luogo.riga > 0) e.note.push_back(nota({}, nota_lunghezza_metri, {}));
       break;
     case 5:
-      e.note.push_back(nota({}, "write \"ripetizione segnali 4 codici\" or \"ripetizione segnali 9 codici\""));
+      e.note.push_back(nota({}, nota_ripetizione, {}));
       break;
     case 10:
       e.note.push_back(tabella_piena(x, c));
       break;
     case 24:
-      e.note.push_back(nota({}, "move the station on, or lengthen it, so that it ends beyond 100 m"));
+      e.note.push_back(nota({}, nota_stazione_corta, {}));
       break;
     default:
       break;
@@ -685,29 +751,46 @@ std::string riassunto_avviso(const messaggio_avviso& a) {
   return s + seguito_avviso(a);
 }
 
-std::string titolo_errore(const messaggio_errore& e) {
-  std::string s = "error " + std::to_string(e.codice);
-  if (e.con_posizione) s += " at " + std::to_string(e.posizione) + " m";
-  return s + ": " + e.descrizione;
+std::string titolo_errore(const messaggio_errore& e, lingua l) {
+  // A code's own description has its Italian; a headline made for this
+  // error in particular (error 25's) stays as it was made.
+  const char* propria = descrizione_errore(e.codice);
+  const std::string descrizione = e.descrizione == propria ? traduci(l, "errore", propria) : e.descrizione;
+  return componi(traduci(l, cornice, e.con_posizione ? con_posizione : senza_posizione),
+                 [&](std::string_view nome) -> std::optional<std::string> {
+                   if (nome == "codice") return std::to_string(e.codice);
+                   if (nome == "posizione") return std::to_string(e.posizione);
+                   if (nome == "descrizione") return descrizione;
+                   return std::nullopt;
+                 });
 }
 
-std::string titolo_avviso(const messaggio_avviso& a) {
-  return std::string(errore_dell_autore(a) ? "error: " : "warning: ") + tra_virgolette(a.campo) + seguito_avviso(a);
+std::string titolo_avviso(const messaggio_avviso& a, lingua l) {
+  return std::string(traduci(l, cornice, errore_dell_autore(a) ? parola_errore : parola_avviso)) +
+         tra_virgolette(a.campo) + seguito_avviso(a);
 }
 
-std::string testo_errore_autore(const messaggio_errore& e) {
+std::string testo_errore_autore(const messaggio_errore& e, lingua l) {
   if (e.codice == 0) return {};
-  std::string s = (e.luogo.file.empty() ? std::string("scenario: ") : prefisso(e.luogo)) + titolo_errore(e) + "\n";
+  std::string s = (e.luogo.file.empty() ? std::string("scenario: ") : prefisso(e.luogo)) + titolo_errore(e, l) + "\n";
   s += sorgente_con_cursore(e.luogo);
-  for (const nota_messaggio& n : e.note) s += prefisso(n.luogo) + "note: " + n.testo + "\n";
-  return s;
+  return s + righe_note(e.note, l);
 }
 
-std::string testo_avviso_autore(const messaggio_avviso& a) {
-  std::string s = prefisso(a.luogo) + titolo_avviso(a) + "\n";
+std::string testo_avviso_autore(const messaggio_avviso& a, lingua l) {
+  std::string s = prefisso(a.luogo) + titolo_avviso(a, l) + "\n";
   s += sorgente_con_cursore(a.luogo);
-  for (const nota_messaggio& n : a.note) s += prefisso(n.luogo) + "note: " + n.testo + "\n";
-  return s;
+  return s + righe_note(a.note, l);
+}
+
+std::vector<testo_da_tradurre> testi_da_tradurre() {
+  std::vector<testo_da_tradurre> t = {{cornice, con_posizione}, {cornice, senza_posizione}, {cornice, parola_errore},
+                                      {cornice, parola_avviso},  {cornice, parola_nota},     {"errore", "unknown error"}};
+  int quante = 0;
+  const voce_errore* v = tabella_errori(&quante);
+  for (int i = 0; i < quante; ++i) t.push_back({"errore", v[i].descrizione});
+  for (const char* n : modelli_delle_note) t.push_back({"nota", n});
+  return t;
 }
 
 luogo_messaggio luogo_del_messaggio(const diagnostica& d, const testo_autore& linea, const testo_autore& treno,

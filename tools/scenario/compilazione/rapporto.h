@@ -8,6 +8,7 @@
 #include "core/memorizza_percorso.h"
 #include "model/diagnostica.h"
 #include "model/modello.h"
+#include "scenario/lingua/lingua.h"
 
 // What a compile tells its author, in the form compilers use:
 //
@@ -36,10 +37,35 @@ struct luogo_messaggio {
   std::string sorgente;  // the whole source line, Windows-1252
 };
 
+// A value a diagnostic names, by the name its kind's words give it, written
+// as the words show it (a number in plain digits). A name given more than
+// once is a list, in order.
+struct argomento {
+  const char* nome;
+  std::string valore;
+};
+using argomenti = std::vector<argomento>;
+
 struct nota_messaggio {
   luogo_messaggio luogo;  // no file when the note has no place of its own
-  std::string testo;
+  std::string testo;      // in English
+  // The note's words as the catalogue keys them ("write {sotto} or {sopra},
+  // ..."), with the values they name, when the note has them: a language
+  // other than English takes its own words from them.
+  const char* modello = nullptr;
+  argomenti valori{};
 };
+
+// A note made from its words and the values they name, its English text
+// filled in.
+nota_messaggio nota_con_modello(luogo_messaggio luogo, const char* modello, argomenti valori);
+
+// The note of an error found with the records of the errors before it set aside.
+extern const char* const nota_trovato_dopo_uno;
+extern const char* const nota_trovato_dopo_piu;
+
+// The note's text in language `l`.
+std::string testo_nota(const nota_messaggio& n, lingua l);
 
 struct messaggio_errore {
   int32_t codice = 0;  // 0 = no error
@@ -49,15 +75,6 @@ struct messaggio_errore {
   std::string descrizione;
   std::vector<nota_messaggio> note;
 };
-
-// A value a diagnostic names, by the name its kind's words give it, written
-// as the words show it (a number in plain digits). A name given more than
-// once is a list, in order.
-struct argomento {
-  const char* nome;
-  std::string valore;
-};
-using argomenti = std::vector<argomento>;
 
 // The value of argument `nome`, or nothing; the same, or an empty text; every
 // value of a list.
@@ -120,14 +137,24 @@ luogo_messaggio luogo_del_messaggio(const diagnostica& d, const testo_autore& li
 std::vector<messaggio_avviso> avvisi_della_compilazione(const diagnostica& d, const testo_autore& linea,
                                                         const testo_autore& treno, const std::vector<bool>& spiegati);
 
-// The printed forms, each line ended by a newline.
-std::string testo_errore_autore(const messaggio_errore& e);
-std::string testo_avviso_autore(const messaggio_avviso& a);
+// The printed forms, each line ended by a newline, in language `l`: the frame
+// ("error", "warning", "note") and each code's description come from the
+// catalogue; what has no Italian yet stays English.
+std::string testo_errore_autore(const messaggio_errore& e, lingua l = lingua::en);
+std::string testo_avviso_autore(const messaggio_avviso& a, lingua l = lingua::en);
 
 // The first line of each, without its place: "error N at P m: ...",
 // "warning: "FIELD" ...".
-std::string titolo_errore(const messaggio_errore& e);
-std::string titolo_avviso(const messaggio_avviso& a);
+std::string titolo_errore(const messaggio_errore& e, lingua l = lingua::en);
+std::string titolo_avviso(const messaggio_avviso& a, lingua l = lingua::en);
+
+// Every text of the frame and of the codes' descriptions that the catalogue
+// translates, by context: for the test that each has its Italian.
+struct testo_da_tradurre {
+  const char* contesto;
+  const char* inglese;
+};
+std::vector<testo_da_tradurre> testi_da_tradurre();
 
 // The message of an error on one line, without its place: the description,
 // then each note after "; ".

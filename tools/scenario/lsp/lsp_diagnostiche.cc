@@ -41,13 +41,13 @@ struct contesto_lsp {
 };
 
 json note_json(const contesto_lsp& x, const std::vector<nota_messaggio>& note, const std::string& file,
-               const intervallo_editor& dove) {
+               const intervallo_editor& dove, lingua l) {
   json r = json::array();
   for (const nota_messaggio& n : note) {
     const bool propria = x.testo(n.luogo.file) != nullptr;
     const std::string f = propria ? n.luogo.file : file;
     r.push_back(json{{"location", {{"uri", x.uri_di(f)}, {"range", json_intervallo(propria ? x.dove(n.luogo, 0) : dove)}}},
-                     {"message", n.testo}});
+                     {"message", testo_nota(n, l)}});
   }
   return r;
 }
@@ -66,13 +66,14 @@ diagnostica_lsp nuova(const std::string& file, const intervallo_editor& dove, in
 
 void diagnostiche_della_compilazione(compilazione_lsp& cl, const contesto_lsp& x) {
   const compilazione_autore& c = *cl.c;
+  const lingua l = c.lingua_messaggi;
   // The warnings, then the error, in the order `check` prints them.
   for (const messaggio_avviso& a : c.avvisi) {
     if (!x.testo(a.luogo.file)) continue;
     const auto larghezza = static_cast<int32_t>(a.campo.size());
     const intervallo_editor dove = x.dove(a.luogo, larghezza > 0 ? larghezza : 1);
-    diagnostica_lsp d = nuova(a.luogo.file, dove, errore_dell_autore(a) ? 1 : 2, a.genere->codice, titolo_avviso(a));
-    if (!a.note.empty()) d.voce["relatedInformation"] = note_json(x, a.note, a.luogo.file, dove);
+    diagnostica_lsp d = nuova(a.luogo.file, dove, errore_dell_autore(a) ? 1 : 2, a.genere->codice, titolo_avviso(a, l));
+    if (!a.note.empty()) d.voce["relatedInformation"] = note_json(x, a.note, a.luogo.file, dove, l);
     for (const std::string& s : a.sostituzioni) {
       d.correzioni.push_back({"Write \"" + cp1252_a_utf8(s) + "\"", dove, cp1252_a_utf8(s)});
     }
@@ -98,8 +99,8 @@ void diagnostiche_della_compilazione(compilazione_lsp& cl, const contesto_lsp& x
     // An error of no text stands at the start of the line text.
     if (!x.testo(l.file)) l = luogo_messaggio{cl.linea.percorso.empty() ? cl.treno.percorso : cl.linea.percorso, 0, 0, {}};
     const intervallo_editor dove = x.dove(l, 0);
-    diagnostica_lsp d = nuova(l.file, dove, 1, e->codice, titolo_errore(*e));
-    if (!e->note.empty()) d.voce["relatedInformation"] = note_json(x, e->note, l.file, dove);
+    diagnostica_lsp d = nuova(l.file, dove, 1, e->codice, titolo_errore(*e, c.lingua_messaggi));
+    if (!e->note.empty()) d.voce["relatedInformation"] = note_json(x, e->note, l.file, dove, c.lingua_messaggi);
     cl.diagnostiche.push_back(std::move(d));
   }
 }
@@ -108,7 +109,8 @@ void diagnostiche_della_compilazione(compilazione_lsp& cl, const contesto_lsp& x
 
 std::unique_ptr<compilazione_lsp> compila_coppia(const coppia_testi& coppia, const documenti_aperti& aperti,
                                                  unita_colonna u,
-                                                 const std::function<std::string(const std::string&)>& uri_di) {
+                                                 const std::function<std::string(const std::string&)>& uri_di,
+                                                 lingua l) {
   auto cl = std::make_unique<compilazione_lsp>();
   cl->coppia = coppia;
   if (coppia.linea.empty()) {
@@ -129,6 +131,7 @@ std::unique_ptr<compilazione_lsp> compila_coppia(const coppia_testi& coppia, con
   }
 
   richiesta_compilazione r;
+  r.lingua_messaggi = l;
   r.percorso_linea = coppia.linea;
   const bool da_sola = coppia.treno.empty();
   if (da_sola) {

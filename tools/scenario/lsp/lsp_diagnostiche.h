@@ -47,10 +47,12 @@ struct compilazione_lsp {
 // from disk. A line text without its train text is compiled with an empty
 // one, and only its own messages are kept; a train text without its line
 // text is not compiled and gets one message naming the line text it needs.
-// `uri_di` gives the URI of a path, for the places of the notes.
+// `uri_di` gives the URI of a path, for the places of the notes; `l` is the
+// language of the messages.
 std::unique_ptr<compilazione_lsp> compila_coppia(const coppia_testi& coppia, const documenti_aperti& aperti,
                                                  unita_colonna u,
-                                                 const std::function<std::string(const std::string&)>& uri_di);
+                                                 const std::function<std::string(const std::string&)>& uri_di,
+                                                 lingua l = lingua::en);
 
 // A position and a range as the protocol writes them.
 json json_posizione(posizione_editor p);

@@ -76,7 +76,7 @@ void ricompila(servizio_lsp& s, const std::string& percorso) {
     const coppia_testi coppia = coppia_del_file(d.percorso, s.documenti);
     if (coppia.linea.empty() && coppia.treno.empty()) continue;
     std::shared_ptr<compilazione_lsp>& c = fatte[{coppia.linea, coppia.treno}];
-    if (!c) c = compila_coppia(coppia, s.documenti, s.unita, uri);
+    if (!c) c = compila_coppia(coppia, s.documenti, s.unita, uri, s.lingua_messaggi);
     s.compilazioni[u] = c;
     notifica(s, "textDocument/publishDiagnostics",
              json{{"uri", d.uri}, {"version", d.versione}, {"diagnostics", diagnostiche_del_testo(*c, d.percorso)}});
@@ -268,6 +268,11 @@ void inizializza(servizio_lsp& s, const json& id, const json& p) {
   for (const json& c : codifiche) {
     if (c == "utf-8") s.unita = unita_colonna::utf_8;
   }
+  // The client's locale ("it", "it-IT"), else the process's own setting.
+  const std::optional<std::string> locale =
+      p.is_object() && p.contains("locale") && p["locale"].is_string() ? std::optional<std::string>(p["locale"].get<std::string>())
+                                                                       : std::nullopt;
+  s.lingua_messaggi = lingua_del_processo(locale);
   s.inizializzato = true;
   rispondi(s, id, json{{"capabilities", capacita(s)},
                        {"serverInfo", {{"name", "scenario"}, {"version", versione_progetto}}}});

@@ -22,6 +22,9 @@ struct servizio_lsp {
   bool spento = false;   // shutdown received
   bool finito = false;   // exit received
   unita_colonna unita = unita_colonna::utf_16;
+  // The messages' language: the client's locale from initialize, else
+  // SCENARIO_LANG and the process's locale.
+  lingua lingua_messaggi = lingua::en;
   documenti_aperti documenti;
   // The last compile of each open document's pair, by the document's URI.
   std::map<std::string, std::shared_ptr<compilazione_lsp>> compilazioni;

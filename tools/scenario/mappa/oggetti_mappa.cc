@@ -1,6 +1,7 @@
 #include "scenario/mappa/oggetti_mappa.h"
 
 #include "scenario/base/formato.h"
+#include "scenario/base/parole_autore.h"
 #include "text/codifica.h"
 
 oggetti_mappa raccogli_oggetti(const std::vector<cella>& c) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "formato/codifiche.h"
+#include "scenario/base/parole_autore.h"
 #include "text/codifica.h"
 
 namespace {
