@@ -50,7 +50,6 @@ TEST(DocumentiIncorporati, TheCardIsTheBuildersButForTheComputedPassingTimes) {
   // train; the run's are on the default performance, to the half minute.
   struct cella {
     std::string localita, costruttore, calcolata;
-    bool operator==(const cella&) const = default;
   };
   const std::vector<cella> attese = {
       {"deviatoio di uscita", "12.44", "12.44+"},
