@@ -4,11 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "documents/impaginazione.h"
 #include "model/modello.h"
 #include "text/archivio.h"
 
-// The notes that go with the scenario, 33 lines of Windows-1252 text,
-// followed by the end marker. No value comes from the compiled scenario.
+// The data of the built-in scenario's notes. No value comes from the
+// compiled scenario.
+note_scenario note_predefinite();
+
+// The built-in notes, 33 lines of Windows-1252 text, followed by the end
+// marker.
 std::vector<std::string> elenco_note();
 
 // Writes the notes as nome_scenario + "_" + codice_treno + "_note.txt".

@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "documents/impaginazione.h"
 #include "model/modello.h"
 #include "text/archivio.h"
 
-// The slowdown order of the built-in train, 46 lines, followed by the end
-// marker. No value comes from the compiled scenario.
+// The data of the built-in train's slowdown order. No value comes from the
+// compiled scenario.
+ordine_rallentamento ordine_predefinito();
+
+// The built-in order, 46 lines, followed by the end marker.
 std::vector<std::string> elenco_rallentamenti();
 
 // Writes the slowdown order as nome_scenario + "_" + codice_treno +

@@ -13,6 +13,7 @@
 #include "scenario/esempi/init.h"
 #include "scenario/compilati/ispeziona.h"
 #include "scenario/lsp/lsp.h"
+#include "scenario/compilazione/comando_documenti.h"
 #include "scenario/compilazione/comando_timing.h"
 #include "scenario/mappa/mappa.h"
 #include "scenario/osserva/osserva.h"
@@ -127,7 +128,7 @@ std::string aiuto_di(const voce_comando& v) {
 
 const std::vector<voce_comando>& comandi_scenario() {
   static const std::vector<voce_comando> voci = {voce_init,    voce_compile, voce_check,     voce_watch,
-                                                 voce_serve,   voce_timing,  voce_inspect, voce_map,       voce_explain,
+                                                 voce_serve,   voce_timing,  voce_documents, voce_inspect, voce_map,       voce_explain,
                                                  voce_decompile, voce_diff,  voce_lsp};
   return voci;
 }

@@ -8,11 +8,13 @@
 #include "model/errore_esecuzione.h"
 #include "model/nomi_file.h"
 #include "scenario/base/comando.h"
+#include "scenario/compilazione/comando_documenti.h"
 #include "scenario/compilazione/compilazione_autore.h"
 #include "scenario/compilazione/opzioni_testi.h"
 #include "scenario/compilazione/avvisi_marcia.h"
 #include "scenario/base/percorsi.h"
 #include "text/archivio.h"
+#include "text/codifica.h"
 #include "text/codifica_sorgente.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +45,7 @@ struct opzioni_compile {
   bool severo = false;
   bool scrivi_con_errore = false;
   bool con_uscita = false;
+  bool documenti = false;
 };
 
 int esegui_compile(const opzioni_compile& o, std::ostream& out, std::ostream& err);
@@ -63,6 +66,8 @@ esecuzione_comando definisci_compile(CLI::App& sub, flussi io) {
   sub.add_flag("--write-on-error", o->scrivi_con_errore,
                "write the files even with an error, as the builder does");
   sub.add_flag("--json", o->json, "print the result as one JSON object");
+  sub.add_flag("--documents", o->documenti,
+               "also write the crew documents, in the same set");
   sub.footer(piede_compile);
   return [o, io, uscita] {
     o->con_uscita = uscita->count() > 0;
@@ -122,7 +127,9 @@ int esegui_compile(const opzioni_compile& o, std::ostream& out, std::ostream& er
   }
   archivio_disco disco(cartella);
   bool precedenti = false;
-  for (const std::string& nome : {nome_file_linea(c.m), nome_file_sim(c.m), nome_file_dat(c.m)}) {
+  std::vector<std::string> da_scrivere = {nome_file_linea(c.m), nome_file_sim(c.m), nome_file_dat(c.m)};
+  if (o.documenti) da_scrivere.insert(da_scrivere.end(), {nome_scheda(c.m), nome_rallentamenti(c.m), nome_note(c.m)});
+  for (const std::string& nome : da_scrivere) {
     const fs::path p = disco.percorso(nome);
     const fs::file_status s = fs::status(p, ec);
     if (fs::is_directory(s)) return fallito(err, "cannot write " + testo_percorso(p) + ": it is a folder");
@@ -153,15 +160,36 @@ int esegui_compile(const opzioni_compile& o, std::ostream& out, std::ostream& er
   const bool fallita = c.m.numero_errore != 0 || errori_dell_autore(c) > 0 ||
                        (severo && avvisi_contati(c.avvisi, c.dati.da_file) > 0);
   const bool trattenuti = fallita && !scrivi_con_errore && file_da_scrivere(c);
+  // The crew documents join the binary files' set; a compile with an error
+  // has no run to take them from, and writes the binary files alone.
+  documenti_scenario documenti;
+  std::vector<std::string> byte_documenti;
+  std::vector<file_insieme> file_documenti;
+  if (o.documenti && !trattenuti && !con_errore(c)) {
+    if (auto no = documenti_della_compilazione(c, documenti)) {
+      err << *no << "\n";
+      return 2;
+    }
+    try {
+      file_documenti = file_dei_documenti(c.m, documenti, byte_documenti);
+    } catch (const errore_esecuzione& e) {
+      return fallito(err, e.what());
+    }
+  } else if (o.documenti && !trattenuti) {
+    err << "scenario compile: no crew document written: the compile recorded an error\n";
+  }
   std::vector<std::string> scritti;
   if (!trattenuti) {
-    if (const fallimento f = sostituisci_file_compilazione(c, disco, scritti)) return fallito(err, *f);
+    if (const fallimento f = sostituisci_file_compilazione(c, disco, scritti, file_documenti)) {
+      return fallito(err, *f);
+    }
   }
 
   if (json) {
     out << risultato_json(c, true, scritti);
   } else {
     stampa_diagnostiche(c, err);
+    for (const std::string& a : documenti.avvisi) err << "warning: " << cp1252_a_utf8(a) << "\n";
     for (const std::string& nome : scritti) out << "wrote " << testo_percorso(disco.percorso(nome)) << "\n";
     if (trattenuti) {
       err << "no file written: " << motivo_trattenuti(c) << "; "

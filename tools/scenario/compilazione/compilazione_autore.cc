@@ -16,6 +16,7 @@
 #include "scenario/base/json.h"
 #include "scenario/base/percorsi.h"
 #include "scenario/base/sostituzione_insieme.h"
+#include "scenario/documenti/dati_documenti.h"
 #include "text/codifica.h"
 
 namespace fs = std::filesystem;
@@ -171,6 +172,12 @@ std::optional<rifiuto_compilazione> leggi_dati_treno(const richiesta_compilazion
   if (const auto e = leggi_prestazioni(*byte, prova)) {
     return rifiuto_compilazione{false, e->messaggio, true, percorso, {e->riga, e->colonna}};
   }
+  // The crew documents' table is checked by every command that reads the
+  // file, so a wrong key shows at the first check, not at the documents.
+  dati_documenti documenti;
+  if (const auto e = leggi_documenti(*byte, documenti)) {
+    return rifiuto_compilazione{false, e->messaggio, true, percorso, {e->riga, e->colonna}};
+  }
   c.percorso_dati = percorso;
   c.testo_dati = std::move(*byte);
   return std::nullopt;
@@ -275,7 +282,8 @@ fallimento esegui_compilazione(compilazione_autore& c, int32_t genera_linea) {
 bool file_da_scrivere(const compilazione_autore& c) { return c.esito.errore == 0; }
 
 fallimento sostituisci_file_compilazione(const compilazione_autore& c, const archivio_disco& disco,
-                                         std::vector<std::string>& scritti) {
+                                         std::vector<std::string>& scritti,
+                                         const std::vector<file_insieme>& in_piu) {
   scritti.clear();
   if (!file_da_scrivere(c)) return {};
   std::vector<std::string> nomi;
@@ -284,6 +292,10 @@ fallimento sostituisci_file_compilazione(const compilazione_autore& c, const arc
     for (file_binario& f : file_binari(c.m)) {
       nomi.push_back(f.nome);
       insieme.push_back({std::move(f.nome), std::move(f.produci)});
+    }
+    for (const file_insieme& f : in_piu) {
+      nomi.push_back(f.nome);
+      insieme.push_back(f);
     }
     if (fallimento f = sostituisci_insieme(disco, insieme)) return f;
   } catch (const errore_esecuzione& e) {

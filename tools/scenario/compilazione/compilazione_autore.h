@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "scenario/base/sostituzione_insieme.h"
 #include "core/memorizza_percorso.h"
 #include "model/diagnostica.h"
 #include "model/modello.h"
@@ -104,9 +105,11 @@ bool file_da_scrivere(const compilazione_autore& c);
 // `disco`, as one set or not at all, each produced by the builder's own writer
 // as it is written (the line profile in pieces). `scritti` gets the names of
 // the files put in place; nothing for a compile that may not write. Fails
-// with why no file was replaced (the file, the cause, what to do).
+// with why no file was replaced (the file, the cause, what to do). The files
+// of `in_piu` (the crew documents) join the same set, after the binary ones.
 fallimento sostituisci_file_compilazione(const compilazione_autore& c, const archivio_disco& disco,
-                                         std::vector<std::string>& scritti);
+                                         std::vector<std::string>& scritti,
+                                         const std::vector<file_insieme>& in_piu = {});
 
 // The compile recorded an error (a code in the model, or files it could not
 // write at all), or what the author wrote is lost (errori_dell_autore).

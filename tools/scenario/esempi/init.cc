@@ -10,6 +10,7 @@
 #include "core/memorizza_percorso.h"
 #include "model/nomi_file.h"
 #include "scenario/base/comando.h"
+#include "scenario/documenti/documenti_predefiniti.h"
 #include "scenario/esempi/esempi.h"
 #include "scenario/marcia/prestazioni.h"
 #include "scenario/base/percorsi.h"
@@ -29,7 +30,13 @@ std::string dati_treno_esempio(const esempio_scenario& e) {
   archivio_memoria memoria = archivio_dei_testi(m, e.linea, e.treno);
   compila_percorso(m, memoria, 0);
   const int64_t vetture = m.punti[punto_treno].posizione, massa = m.punti[punto_treno].inizio;
-  return testo_prestazioni(prestazioni_regionali(vetture, massa), vetture, massa);
+  // The crew documents' table: the built-in scenario's own, or a head for the
+  // minimal starter that the author completes.
+  const dati_documenti documenti = std::string(e.nome) == "builtin"
+                                       ? documenti_predefiniti()
+                                       : documenti_minimi("100", "ALBA", "BORGO");
+  return testo_prestazioni(prestazioni_regionali(vetture, massa), vetture, massa) + "\n" +
+         testo_documenti(documenti);
 }
 
 int uso(std::ostream& err, const std::string& perche) { return uso_sbagliato(voce_init, perche, err); }
@@ -117,7 +124,8 @@ esecuzione_comando definisci_init(CLI::App& sub, flussi io) {
       "default the built-in ones:\n"
       "  Morsalo_Torvia_linea.txt     the line\n"
       "  Morsalo_Torvia_R20417-.txt   the train that runs over it\n"
-      "  Morsalo_Torvia_R20417.toml   the train's performance, for 'scenario timing'\n"
+      "  Morsalo_Torvia_R20417.toml   the train's performance, for 'scenario timing',\n"
+      "                               and its crew documents' data\n"
       "'--example minimal' writes Minimo_linea.txt, Minimo_M100-.txt and\n"
       "Minimo_M100.toml instead: a short line with one record of each kind. Edit\n"
       "them, then compile them with 'scenario compile'.");
