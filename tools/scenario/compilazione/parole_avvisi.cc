@@ -39,6 +39,38 @@ constexpr const char* frase_tempo_allungato =
 constexpr const char* frase_tempo_fuori_campo =
     ": a signal's hold time is kept in one byte, so this one is stored as {memorizzato}; write {campo_tenuto}";
 
+constexpr const char* frase_sedici_bit =
+    ": a slowdown's {nome} is kept in 16 bits, so this one is stored as {memorizzato}; write a value from -32768 to "
+    "32767";
+constexpr const char* frase_tabelle =
+    ": a slowdown within the first 1500 m has no advance warning and so no boards, so this one is stored as none; "
+    "write 0, or place the slowdown beyond 1500 m";
+constexpr const char* frase_montagna =
+    ": a mountain kind above 10 is lit and kept less 10 in one byte, and a stretch that begins within 150 m of the "
+    "one before it is of kind 3, so this one is stored as kind {memorizzato}; write a kind {campo_tenuto}";
+constexpr const char* frase_progressiva =
+    ": the progressives' positions tie at the top, or all are 0 with no figure above 0, so all three are cleared and "
+    "this figure is stored as {memorizzato}; give each progressive its own position";
+constexpr const char* frase_lunghezza =
+    " after the line length is a field of its own, and the line is {lunghezza} m long; write the length in metres, "
+    "as a number alone";
+constexpr const char* frase_lato_curva =
+    " turns the curve to side s, because it holds an \"s\" elsewhere than right after \"curva\"; write "
+    "\"curvas{classe}\" for side s or \"curvad{classe}\" for side d";
+constexpr const char* frase_terzo_trattino =
+    " holds \"-\", but only {limite} such fields in a row are passed over as comments, so it is read as a keyword "
+    "field; put the comment on fewer lines";
+constexpr const char* frase_commento =
+    " is read as a field, not as a comment: only a field that holds \"-\" is a comment; start the line with \"--\"";
+constexpr const char* frase_ultimo_campo =
+    " is the last field of the text, and the last field is never read; end the text with \"[fine]\"";
+constexpr const char* frase_sosta_senza_orario =
+    ": a stop time is given at a station without a scheduled time (0 0 0); give the station its time, or write the "
+    "stop time 0";
+constexpr const char* frase_orario_indietro =
+    ": the scheduled time {ora} is earlier than {ora_prima} at the station before it along the line ({dove}); write "
+    "times that grow along the line";
+
 std::string parole_velocita(const argomenti& a, lingua l) { return frase(l, "speed_rounded", frase_velocita, a); }
 
 std::string parole_pendenza(const argomenti& a, lingua l) {
@@ -96,38 +128,27 @@ std::string parole_indicatore(const argomenti& a, lingua) {
          (figure ? "; write multiples of 5 below 500" : "; write counts from 0 to 9");
 }
 
-std::string parole_sedici_bit(const argomenti& a, lingua) {
-  return ": a slowdown's " + valore_di(a, "nome") + " is kept in 16 bits, so this one is stored as " +
-         valore_di(a, "memorizzato") + "; write a value from -32768 to 32767";
+std::string parole_sedici_bit(const argomenti& a, lingua l) {
+  return frase(l, "slowdown_value_out_of_range", frase_sedici_bit, a);
 }
 
-std::string parole_tabelle(const argomenti&, lingua) {
-  return ": a slowdown within the first 1500 m has no advance warning and so no boards, so this one is "
-         "stored as none; write 0, or place the slowdown beyond 1500 m";
-}
+std::string parole_tabelle(const argomenti& a, lingua l) { return frase(l, "slowdown_boards_dropped", frase_tabelle, a); }
 
 std::string parole_opzione(const argomenti& a, lingua) {
   return ": " + valore_di(a, "significato") + " is kept only " + valore_di(a, "condizione") + ", so this one is stored as " +
          valore_di(a, "memorizzato") + "; write 0 here";
 }
 
-std::string parole_montagna(const argomenti& a, lingua) {
-  return ": a mountain kind above 10 is lit and kept less 10 in one byte, and a stretch that begins within "
-         "150 m of the one before it is of kind 3, so this one is stored as kind " + valore_di(a, "memorizzato") +
-         "; write a kind " + valore_di(a, "campo_tenuto");
-}
+std::string parole_montagna(const argomenti& a, lingua l) { return frase(l, "mountain_kind_changed", frase_montagna, a); }
 
-std::string parole_progressiva(const argomenti& a, lingua) {
-  return ": the progressives' positions tie at the top, or all are 0 with no figure above 0, so all three "
-         "are cleared and this figure is stored as " + valore_di(a, "memorizzato") +
-         "; give each progressive its own position";
+std::string parole_progressiva(const argomenti& a, lingua l) {
+  return frase(l, "progressive_cleared", frase_progressiva, a);
 }
 
 // --- Keywords and fields read otherwise than they look ------------------------
 
-std::string parole_lunghezza(const argomenti& a, lingua) {
-  return " after the line length is a field of its own, and the line is " + valore_di(a, "lunghezza") +
-         " m long; write the length in metres, as a number alone";
+std::string parole_lunghezza(const argomenti& a, lingua l) {
+  return frase(l, "line_length_with_text", frase_lunghezza, a);
 }
 
 std::string parole_piu_record(const argomenti& a, lingua) {
@@ -137,11 +158,7 @@ std::string parole_piu_record(const argomenti& a, lingua) {
          ", each reading its own values; write one keyword per record";
 }
 
-std::string parole_lato_curva(const argomenti& a, lingua) {
-  const std::string& c = valore_di(a, "classe");
-  return " turns the curve to side s, because it holds an \"s\" elsewhere than right after \"curva\"; "
-         "write \"curvas" + c + "\" for side s or \"curvad" + c + "\" for side d";
-}
+std::string parole_lato_curva(const argomenti& a, lingua l) { return frase(l, "curve_side_by_letter", frase_lato_curva, a); }
 
 std::string parole_classi_curva(const argomenti& a, lingua) {
   return " holds the class digits " + elenco(argomenti_di(a, "cifra"), ", ", " and ") +
@@ -164,19 +181,14 @@ std::string parole_codici_sovrascritti(const argomenti& a, lingua) {
          "their codes do not meet";
 }
 
-std::string parole_terzo_trattino(const argomenti& a, lingua) {
-  return " holds \"-\", but only " + valore_di(a, "limite") +
-         " such fields in a row are passed over as comments, so it is read as a keyword field; put the comment "
-         "on fewer lines";
+std::string parole_terzo_trattino(const argomenti& a, lingua l) {
+  return frase(l, "third_hyphen_field", frase_terzo_trattino, a);
 }
 
-std::string parole_commento(const argomenti&, lingua) {
-  return " is read as a field, not as a comment: only a field that holds \"-\" is a comment; start the line "
-         "with \"--\"";
-}
+std::string parole_commento(const argomenti& a, lingua l) { return frase(l, "comment_not_a_comment", frase_commento, a); }
 
-std::string parole_ultimo_campo(const argomenti&, lingua) {
-  return " is the last field of the text, and the last field is never read; end the text with \"[fine]\"";
+std::string parole_ultimo_campo(const argomenti& a, lingua l) {
+  return frase(l, "last_field_not_read", frase_ultimo_campo, a);
 }
 
 // --- The timetable and the line's end -------------------------------------------
@@ -200,14 +212,12 @@ std::string parole_oltre_la_linea(const argomenti& a, lingua) {
          " m), in the 7000 m the cell grid runs on past it; place it within the line";
 }
 
-std::string parole_sosta_senza_orario(const argomenti&, lingua) {
-  return ": a stop time is given at a station without a scheduled time (0 0 0); give the station its time, or "
-         "write the stop time 0";
+std::string parole_sosta_senza_orario(const argomenti& a, lingua l) {
+  return frase(l, "stop_without_time", frase_sosta_senza_orario, a);
 }
 
-std::string parole_orario_indietro(const argomenti& a, lingua) {
-  return ": the scheduled time " + valore_di(a, "ora") + " is earlier than " + valore_di(a, "ora_prima") +
-         " at the station before it along the line (" + valore_di(a, "dove") + "); write times that grow along the line";
+std::string parole_orario_indietro(const argomenti& a, lingua l) {
+  return frase(l, "time_earlier_than_before", frase_orario_indietro, a);
 }
 
 }  // namespace
@@ -295,5 +305,10 @@ std::vector<testo_da_tradurre> testi_da_tradurre_dei_danni() {
   return {{"speed_rounded", frase_velocita},           {"gradient_out_of_range", frase_pendenza},
           {"adhesion_out_of_range", frase_aderenza},   {"abbattimento_out_of_range", frase_abbattimento},
           {"signal_time_dropped", frase_tempo_perso},  {"signal_time_lengthened", frase_tempo_allungato},
-          {"signal_time_out_of_range", frase_tempo_fuori_campo}};
+          {"signal_time_out_of_range", frase_tempo_fuori_campo}, {"slowdown_value_out_of_range", frase_sedici_bit},
+          {"slowdown_boards_dropped", frase_tabelle},  {"mountain_kind_changed", frase_montagna},
+          {"progressive_cleared", frase_progressiva},  {"line_length_with_text", frase_lunghezza},
+          {"curve_side_by_letter", frase_lato_curva},  {"third_hyphen_field", frase_terzo_trattino},
+          {"comment_not_a_comment", frase_commento},   {"last_field_not_read", frase_ultimo_campo},
+          {"stop_without_time", frase_sosta_senza_orario}, {"time_earlier_than_before", frase_orario_indietro}};
 }
