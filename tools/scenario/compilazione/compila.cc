@@ -85,15 +85,27 @@ int fallito(std::ostream& err, const std::string& perche) {
   return 2;
 }
 
+// The summary's sentences, as the catalogue keys them.
+constexpr const char* riepilogo = "riepilogo";
+constexpr const char* motivi[] = {
+    "error {codice} recorded",
+    "1 error of what the texts lose",
+    "{n} errors of what the texts lose",
+    "1 warning counted as an error (--strict)",
+    "{n} warnings counted as errors (--strict)",
+};
+constexpr const char* trattenuti_con_precedenti =
+    "no file written: {motivo}; the files in {cartella} are those of an earlier compile";
+constexpr const char* trattenuti_senza_precedenti =
+    "no file written: {motivo}; {cartella} holds no files of an earlier compile";
+
 // Why the files were held back, in the author's words.
-std::string motivo_trattenuti(const compilazione_autore& c) {
-  if (c.m.numero_errore != 0) return "error " + std::to_string(c.m.numero_errore) + " recorded";
-  if (const size_t e = errori_dell_autore(c)) {
-    return e == 1 ? "1 error of what the texts lose" : std::to_string(e) + " errors of what the texts lose";
-  }
+std::string motivo_trattenuti(const compilazione_autore& c, lingua l) {
+  auto di = [&](size_t k, argomenti a) { return con_valori(traduci(l, riepilogo, motivi[k]), a); };
+  if (c.m.numero_errore != 0) return di(0, {{"codice", std::to_string(c.m.numero_errore)}});
+  if (const size_t e = errori_dell_autore(c)) return di(e == 1 ? 1 : 2, {{"n", std::to_string(e)}});
   const size_t n = avvisi_contati(c.avvisi, c.dati.da_file);
-  return n == 1 ? "1 warning counted as an error (--strict)"
-                : std::to_string(n) + " warnings counted as errors (--strict)";
+  return di(n == 1 ? 3 : 4, {{"n", std::to_string(n)}});
 }
 
 int esegui_compile(const opzioni_compile& o, std::ostream& out, std::ostream& err) {
@@ -189,12 +201,14 @@ int esegui_compile(const opzioni_compile& o, std::ostream& out, std::ostream& er
     out << risultato_json(c, true, scritti);
   } else {
     stampa_diagnostiche(c, err);
-    for (const std::string& a : documenti.avvisi) err << "warning: " << cp1252_a_utf8(a) << "\n";
+    for (const std::string& a : documenti.avvisi) {
+      err << traduci(c.lingua_messaggi, "cornice", "warning: ") << cp1252_a_utf8(a) << "\n";
+    }
     for (const std::string& nome : scritti) out << "wrote " << testo_percorso(disco.percorso(nome)) << "\n";
     if (trattenuti) {
-      err << "no file written: " << motivo_trattenuti(c) << "; "
-          << (precedenti ? "the files in " + uscita + " are those of an earlier compile"
-                         : uscita + " holds no files of an earlier compile")
+      const lingua l = c.lingua_messaggi;
+      err << con_valori(traduci(l, riepilogo, precedenti ? trattenuti_con_precedenti : trattenuti_senza_precedenti),
+                        {{"motivo", motivo_trattenuti(c, l)}, {"cartella", uscita}})
           << "\n";
     }
   }
@@ -206,3 +220,9 @@ int esegui_compile(const opzioni_compile& o, std::ostream& out, std::ostream& er
 
 const voce_comando voce_compile = {"compile", "compile a line text and a train text into the binary files",
                                  "compile LINE_TEXT TRAIN_TEXT -o OUTDIR [options]", definisci_compile};
+
+std::vector<testo_da_tradurre> testi_da_tradurre_del_riepilogo() {
+  std::vector<testo_da_tradurre> t = {{riepilogo, trattenuti_con_precedenti}, {riepilogo, trattenuti_senza_precedenti}};
+  for (const char* m : motivi) t.push_back({riepilogo, m});
+  return t;
+}

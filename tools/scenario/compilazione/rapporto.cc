@@ -831,6 +831,7 @@ std::vector<testo_da_tradurre> testi_da_tradurre() {
   for (const char* x : senza_generale_parole) t.push_back({"train_text_without_general", x});
   for (const testo_da_tradurre& x : testi_da_tradurre_dei_danni()) t.push_back(x);
   for (const testo_da_tradurre& x : testi_da_tradurre_plausibili()) t.push_back(x);
+  for (const testo_da_tradurre& x : testi_da_tradurre_del_riepilogo()) t.push_back(x);
   return t;
 }
 

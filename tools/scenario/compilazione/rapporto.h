@@ -165,6 +165,8 @@ std::vector<testo_da_tradurre> testi_da_tradurre();
 std::vector<testo_da_tradurre> testi_da_tradurre_dei_danni();
 // Those of the kinds of what cannot be meant (parole_plausibili.cc).
 std::vector<testo_da_tradurre> testi_da_tradurre_plausibili();
+// Those of compile's summary (compila.cc).
+std::vector<testo_da_tradurre> testi_da_tradurre_del_riepilogo();
 
 // The message of an error on one line, without its place: the description,
 // then each note after "; ".
