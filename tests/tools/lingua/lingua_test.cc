@@ -2,15 +2,19 @@
 // compiles from po/it.po, and a check in Italian.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "scenario/comandi/comandi.h"
 #include "scenario/compilazione/rapporto.h"
+#include "scenario/lingua/catalogo.h"
 #include "scenario/lingua/lingua.h"
+#include "scenario/osserva/osserva.h"
 #include "tools/aiuti_prova.h"
 
 namespace {
@@ -66,9 +70,16 @@ std::set<std::string> nomi(const std::string& s) {
 
 // Every text the messages translate has its Italian, naming the same values.
 TEST(Lingua, EveryTranslatedTextHasItsItalianWithTheSameNames) {
-  for (const testo_da_tradurre& t : testi_da_tradurre()) {
+  std::vector<testo_da_tradurre> tutti = testi_da_tradurre();
+  for (const testo_da_tradurre& t : testi_da_tradurre_del_giro()) tutti.push_back(t);
+  for (const testo_da_tradurre& t : tutti) {
     const std::string it = traduci(lingua::it, t.contesto, t.inglese);
-    EXPECT_NE(it, t.inglese) << t.contesto << ": " << t.inglese;
+    // In the catalogue, with an Italian of its own (which may read as the
+    // English does: "1 file").
+    const bool c_e = std::any_of(catalogo_it, catalogo_it + voci_catalogo_it, [&](const voce_catalogo& v) {
+      return std::string_view(v.contesto) == t.contesto && std::string_view(v.inglese) == t.inglese && *v.italiano;
+    });
+    EXPECT_TRUE(c_e) << t.contesto << ": " << t.inglese;
     EXPECT_EQ(nomi(it), nomi(t.inglese)) << t.contesto << ": " << t.inglese;
     EXPECT_EQ(traduci(lingua::en, t.contesto, t.inglese), std::string(t.inglese));
   }
@@ -130,6 +141,16 @@ TEST(Lingua, CheckSpeaksItalianWithTheSamePlaceAndCode) {
             std::string::npos)
       << inglese.err;
   EXPECT_EQ(inglese.stato, it.stato);
+}
+
+// A watch round's verdict, in each case of its counts and files.
+TEST(Lingua, TheVerdictOfAWatchRound) {
+  EXPECT_EQ(verdetto_del_giro(lingua::en, 1, 2, 0, true, true),
+            "compiled, 1 error, 2 warnings, no file written (the last good files stay), the map drawn");
+  EXPECT_EQ(verdetto_del_giro(lingua::en, 0, 1, 3, true, false), "compiled, 0 errors, 1 warning, 3 files and the map written");
+  EXPECT_EQ(verdetto_del_giro(lingua::it, 1, 2, 0, true, true),
+            "compilato, 1 errore, 2 avvisi, nessun file scritto (restano gli ultimi file buoni), mappa disegnata");
+  EXPECT_EQ(verdetto_del_giro(lingua::it, 0, 1, 3, false, false), "compilato, 0 errori, 1 avviso, 3 file scritti");
 }
 
 // A warning and an error of the tool's own in Italian, each at its place;

@@ -74,6 +74,39 @@ int esegui_watch(const opzioni_watch& o, std::ostream& out, std::ostream& err);
 
 }  // namespace
 
+namespace {
+
+// A round's verdict, one whole sentence for each case, as the catalogue keys
+// them; a count of one and of more are two texts.
+constexpr const char* giro = "osserva";
+constexpr const char* conteggi[] = {"1 error", "{n} errors", "1 warning", "{n} warnings", "1 file", "{n} files"};
+constexpr const char* verdetti[] = {
+    "compiled, {errori}, {avvisi}, {file} written",
+    "compiled, {errori}, {avvisi}, {file} and the map written",
+    "compiled, {errori}, {avvisi}, no file written",
+    "compiled, {errori}, {avvisi}, no file written, the map drawn",
+    "compiled, {errori}, {avvisi}, no file written (the last good files stay)",
+    "compiled, {errori}, {avvisi}, no file written (the last good files stay), the map drawn",
+};
+
+}  // namespace
+
+std::string verdetto_del_giro(lingua l, size_t errori, size_t avvisi, size_t file, bool mappa, bool fallito) {
+  auto conta = [&](size_t n, size_t k) {
+    return con_valori(traduci(l, giro, conteggi[n == 1 ? k : k + 1]), {{"n", std::to_string(n)}});
+  };
+  const size_t v = file > 0 ? (mappa ? 1 : 0) : 2 + (fallito ? 2 : 0) + (mappa ? 1 : 0);
+  return con_valori(traduci(l, giro, verdetti[v]),
+                    {{"errori", conta(errori, 0)}, {"avvisi", conta(avvisi, 2)}, {"file", conta(file, 4)}});
+}
+
+std::vector<testo_da_tradurre> testi_da_tradurre_del_giro() {
+  std::vector<testo_da_tradurre> t;
+  for (const char* x : conteggi) t.push_back({giro, x});
+  for (const char* x : verdetti) t.push_back({giro, x});
+  return t;
+}
+
 esito_giro giro_watch(const impostazioni_watch& s, std::ostream& out) {
   const auto inizio = std::chrono::steady_clock::now();
   std::ostringstream diagnostiche;
@@ -137,14 +170,8 @@ esito_giro giro_watch(const impostazioni_watch& s, std::ostream& out) {
       }
     }
     stampa_diagnostiche(c, diagnostiche);
-    verdetto = "compiled, " + quanti(numero_errori(c), "error", "errors") + ", " +
-               quanti(c.avvisi.size() - errori_dell_autore(c), "warning", "warnings") + ", ";
-    if (e.file_scritti > 0) {
-      verdetto += quanti(e.file_scritti, "file", "files") + (e.mappa_scritta ? " and the map" : "") + " written";
-    } else {
-      verdetto += e.fallito ? "no file written (the last good files stay)" : "no file written";
-      if (e.mappa_scritta) verdetto += ", the map drawn";
-    }
+    verdetto = verdetto_del_giro(c.lingua_messaggi, numero_errori(c), c.avvisi.size() - errori_dell_autore(c),
+                                 e.file_scritti, e.mappa_scritta, e.fallito);
   }
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio);
   out << ora_locale() << " " << verdetto << " in " << ms.count() << " ms\n" << diagnostiche.str() << std::flush;

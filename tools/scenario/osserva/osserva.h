@@ -88,4 +88,10 @@ esecuzione_comando definisci_watch(CLI::App& sub, flussi io);
 // Its row of the command table: name, summary, usage line, definition.
 extern const voce_comando voce_watch;
 
+// A watch round's verdict in language `l`: "compiled, 1 error, 2 warnings,
+// no file written (the last good files stay), the map drawn".
+std::string verdetto_del_giro(lingua l, size_t errori, size_t avvisi, size_t file, bool mappa, bool fallito);
+// Its sentences, for the test that each has its Italian.
+std::vector<testo_da_tradurre> testi_da_tradurre_del_giro();
+
 #endif
