@@ -1,7 +1,6 @@
 #include "scenario/documenti/dati_documenti.h"
 
-#include <toml++/toml.h>
-
+#include "scenario/marcia/file_toml.h"
 #include "text/codifica.h"
 
 namespace {
@@ -40,11 +39,6 @@ constexpr chiave_elenco chiavi_elenco[] = {
     {"paragrafi", &dati_documenti::paragrafi},
     {"scenari_precedenti", &dati_documenti::scenari_precedenti},
 };
-
-errore_dati_treno errore_a(const toml::source_region& s, std::string messaggio) {
-  return {static_cast<int32_t>(s.begin.line), static_cast<int32_t>(s.begin.column),
-          std::move(messaggio)};
-}
 
 // A text value in Windows-1252, or the error at its place.
 std::optional<errore_dati_treno> testo_di(const toml::node& n, const std::string& chiave,
@@ -100,18 +94,8 @@ std::optional<errore_dati_treno> leggi_riga(const toml::table& t, riga_data& r) 
 }  // namespace
 
 std::optional<errore_dati_treno> leggi_documenti(const std::string& testo, dati_documenti& d) {
-#if TOML_EXCEPTIONS
   toml::table t;
-  try {
-    t = toml::parse(testo);
-  } catch (const toml::parse_error& e) {
-    return errore_a(e.source(), std::string(e.description()));
-  }
-#else
-  toml::parse_result r = toml::parse(testo);
-  if (!r) return errore_a(r.error().source(), std::string(r.error().description()));
-  toml::table t = std::move(r).table();
-#endif
+  if (std::optional<errore_dati_treno> no = leggi_toml(testo, t)) return no;
   dati_documenti letti;
   const toml::node* sezione = t.get("documenti");
   if (!sezione) {

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include <toml++/toml.h>
+#include "scenario/marcia/file_toml.h"
+
 
 prestazioni prestazioni_regionali(int64_t vetture, int64_t massa_frenata) {
   const double n = static_cast<double>(std::max<int64_t>(vetture, 1));
@@ -42,10 +43,6 @@ constexpr chiave_prestazione chiavi[] = {
     {"decelerazione_ms2", &prestazioni::decelerazione_ms2, false, "m/s²"},
 };
 
-errore_dati_treno errore_a(const toml::source_region& s, std::string messaggio) {
-  return {static_cast<int32_t>(s.begin.line), static_cast<int32_t>(s.begin.column), std::move(messaggio)};
-}
-
 // The part of a key before its unit ("massa" of "massa_kg"), to name the key
 // an author meant when the unit is another.
 std::string_view radice(std::string_view k) {
@@ -77,18 +74,8 @@ std::optional<errore_dati_treno> valore_valido(const chiave_prestazione& c, cons
 
 std::optional<errore_dati_treno> leggi_prestazioni(const std::string& testo, prestazioni& base, int* dichiarate) {
   if (dichiarate) *dichiarate = 0;
-#if TOML_EXCEPTIONS
   toml::table t;
-  try {
-    t = toml::parse(testo);
-  } catch (const toml::parse_error& e) {
-    return errore_a(e.source(), std::string(e.description()));
-  }
-#else
-  toml::parse_result r = toml::parse(testo);
-  if (!r) return errore_a(r.error().source(), std::string(r.error().description()));
-  toml::table t = std::move(r).table();
-#endif
+  if (std::optional<errore_dati_treno> no = leggi_toml(testo, t)) return no;
   const toml::node* sezione = t.get("prestazioni");
   if (!sezione) return std::nullopt;
   const toml::table* tab = sezione->as_table();

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "scenario/marcia/errore_dati.h"
+
 struct prestazioni {
   double massa_t = 0;                   // the whole train, tonnes
   double lunghezza_m = 0;               // the whole train, metres
@@ -26,13 +28,6 @@ struct prestazioni {
 // per cent braked mass, each from the formula the reference states. Counts
 // of 0 or less take one coach; a percentage of 0 or less takes 100.
 prestazioni prestazioni_regionali(int64_t vetture, int64_t massa_frenata);
-
-// Where a file's error stands: line and column from 1.
-struct errore_dati_treno {
-  int32_t riga = 0;
-  int32_t colonna = 0;
-  std::string messaggio;
-};
 
 // Reads the TOML text `testo` over `base`: the keys of [prestazioni] replace
 // the figures they name. Any other table is left alone (other tools add
