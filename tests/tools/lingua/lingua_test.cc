@@ -143,6 +143,21 @@ TEST(Lingua, CheckSpeaksItalianWithTheSamePlaceAndCode) {
   EXPECT_EQ(inglese.stato, it.stato);
 }
 
+// Error 25's headline names the value and its unit in the author's language.
+TEST(Lingua, ARunTimeFailureNamesTheValueInItalian) {
+  testi d(modifiche{{"stazione,    7800,", "stazione,    PRADELLA,"}});
+  const prova::uscita u = prova::esegui(comando_check, {d.linea, d.treno, "--lang", "it"});
+  EXPECT_NE(u.err.find(d.treno + ":22:14: errore 25: la posizione di stazione deve essere un numero intero di metri, "
+                                 "non \"PRADELLA\"\n"),
+            std::string::npos)
+      << u.err;
+  const prova::uscita e = prova::esegui(comando_check, {d.linea, d.treno, "--lang", "en"});
+  EXPECT_NE(e.err.find(d.treno + ":22:14: error 25: the position of stazione must be a whole number of metres, not "
+                                 "\"PRADELLA\"\n"),
+            std::string::npos)
+      << e.err;
+}
+
 // A watch round's verdict, in each case of its counts and files.
 TEST(Lingua, TheVerdictOfAWatchRound) {
   EXPECT_EQ(verdetto_del_giro(lingua::en, 1, 2, 0, true, true),

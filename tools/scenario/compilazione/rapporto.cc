@@ -260,6 +260,43 @@ std::optional<senza_intestazione> manca_generale(const diagnostica& d, testo_sor
   return r;
 }
 
+// The sentences of a run-time failure, as the catalogue keys them.
+constexpr const char* fallimento_ctx = "fallimento";
+constexpr const char* f_fine_testo = "the text ends before all the values of this {genere} record are read";
+constexpr const char* f_fine_testo_senza = "the text ends before all the values of this record are read";
+constexpr const char* f_vuoto = "{valore} of {genere} must be a whole number{unita}, and the field is empty";
+constexpr const char* f_non_numero = "{valore} of {genere} must be a whole number{unita}, not {testo}";
+constexpr const char* f_vuoto_senza = "a whole number is needed here, and the field is empty";
+constexpr const char* f_non_numero_senza = "a whole number is needed here, not {testo}";
+constexpr const char* f_troppo_largo =
+    "{testo} does not fit {valore} of {genere}: it must be a whole number from {minimo} to {massimo}";
+constexpr const char* f_troppo_largo_senza =
+    "{testo} does not fit this field: it must be a whole number from {minimo} to {massimo}";
+constexpr const char* f_testo_lungo = "this text is {byte} bytes long; a record holds at most {massimo}";
+constexpr const char* f_pendenza =
+    "the gradient {testo} is too large: 100 is added to it before it is stored, so it must be at most {massimo}";
+constexpr const char* f_indicatore =
+    "a figure of this indicator does not fit: each pair of figures is kept as the side-s figure times 20 plus the "
+    "side-d figure divided by 5, which must lie between {minimo} and {massimo}";
+constexpr const char* f_velocita =
+    "the speed {testo} km/h does not fit the cells: a speed is kept as its fifth in a byte, so it must lie between "
+    "{minimo} and {massimo} km/h";
+constexpr const char* f_progressiva =
+    "the kilometre figure {testo} does not fit once 100 is added to it, as it is for a progressive of kind 1: it "
+    "must be at most 2147483547";
+constexpr const char* f_calcolo =
+    "a value computed from the values of this record does not fit a 32-bit whole number (-2147483648 to "
+    "2147483647); make them smaller";
+constexpr const char* modelli_fallimento[] = {
+    f_fine_testo, f_fine_testo_senza, f_vuoto,      f_non_numero, f_vuoto_senza, f_non_numero_senza, f_troppo_largo,
+    f_troppo_largo_senza, f_testo_lungo, f_pendenza, f_indicatore, f_velocita, f_progressiva, f_calcolo,
+};
+// The units a value's words end with, as the catalogue keys them.
+constexpr const char* unita_ctx = "unita";
+constexpr const char* unita_parole[] = {" of metres", " of seconds", " in km/h", " in per mille"};
+// The names of a record's values, translated as values of the words.
+constexpr const char* valore_ctx = "valore";
+
 // The unit of the n-th value of a record of kind `genere`, as a number's
 // words end: " of metres", " in km/h"; nothing when it has none.
 std::string unita_in_parole(const char* genere, int32_t n) {
@@ -267,62 +304,58 @@ std::string unita_in_parole(const char* genere, int32_t n) {
   if (!k || static_cast<size_t>(n) >= k->valori.size()) return {};
   const std::string_view u = k->valori[static_cast<size_t>(n)].unita;
   if (u.empty()) return {};
-  if (u == "m") return " of metres";
-  if (u == "s") return " of seconds";
+  if (u == "m") return unita_parole[0];
+  if (u == "s") return unita_parole[1];
+  if (u == "km/h") return unita_parole[2];
+  if (u == "per mille") return unita_parole[3];
   return " in " + std::string(u);
 }
 
-// Why a run-time failure happened, in the author's terms.
-std::string dettaglio_fallimento(const contesto& x, const causa_errore& c) {
+// Why a run-time failure happened, in the author's terms: its sentence and
+// the values it names.
+nota_messaggio dettaglio_fallimento(const contesto& x, const causa_errore& c) {
   const std::string t = x.testo_campo(c.campo);
-  const std::string nome = x.nome_campo(c.campo);
+  const char* g = x.genere(c.campo.record);
+  const std::string valore = nome_del_valore(g, c.campo.valore);
+  const bool con_nome = !valore.empty();
   const bool riordinata = std::any_of(c.note.begin(), c.note.end(), [](const nota_errore& n) {
     return n.genere == genere_nota::progressiva_riordinata;
   });
+  argomenti v;
+  if (g) v.push_back({"genere", g});
+  if (con_nome) v.push_back({"valore", valore});
+  v.push_back({"minimo", std::to_string(c.minimo)});
+  v.push_back({"massimo", std::to_string(c.massimo)});
+  auto con = [&](const char* modello, std::string testo) {
+    v.push_back({"testo", std::move(testo)});
+    return nota_con_modello({}, modello, v);
+  };
   switch (c.motivo) {
     case motivo_fallimento::oltre_la_fine:
-      return "the text ends before all the values of " + x.questo_record(c.campo.record) + " are read";
+      return nota_con_modello({}, g ? f_fine_testo : f_fine_testo_senza, v);
     case motivo_fallimento::non_numero: {
-      const std::string serve =
-          (nome == "this field" ? "a whole number is needed here" : nome + " must be a whole number") +
-          unita_in_parole(x.genere(c.campo.record), c.campo.valore);
-      if (t.empty()) return serve + ", and the field is empty";
-      if (decimale(t)) return serve + ", not " + testo_mostrato(t, false);
-      return serve + ", not " + tra_virgolette(t);
+      if (con_nome) v.push_back({"unita", unita_in_parole(g, c.campo.valore)});
+      if (t.empty()) return nota_con_modello({}, con_nome ? f_vuoto : f_vuoto_senza, v);
+      return con(con_nome ? f_non_numero : f_non_numero_senza, decimale(t) ? testo_mostrato(t, false) : tra_virgolette(t));
     }
     case motivo_fallimento::numero_troppo_largo:
-      return testo_mostrato(t, false) + " does not fit " + nome + ": it must be a whole number from " +
-             std::to_string(c.minimo) + " to " + std::to_string(c.massimo);
+      return con(con_nome && g ? f_troppo_largo : f_troppo_largo_senza, testo_mostrato(t, false));
     case motivo_fallimento::testo_troppo_lungo:
-      return "this text is " + std::to_string(t.size()) + " bytes long; a record holds at most " +
-             std::to_string(c.massimo);
-    case motivo_fallimento::valore_fuori_campo: {
-      const char* g = x.genere(c.campo.record);
-      if (g && std::string_view(g) == "pendenza") {
-        return "the gradient " + testo_mostrato(t, false) + " is too large: 100 is added to it before it is "
-               "stored, so it must be at most " + std::to_string(c.massimo);
-      }
-      if (g && std::string_view(g) == "indicatori_vmax") {
-        return "a figure of this indicator does not fit: each pair of figures is kept as the side-s figure "
-               "times 20 plus the side-d figure divided by 5, which must lie between " +
-               std::to_string(c.minimo) + " and " + std::to_string(c.massimo);
-      }
-      return "the speed " + testo_mostrato(t, false) +
-             " km/h does not fit the cells: a speed is kept as its fifth in a byte, so it must lie between " +
-             std::to_string(c.minimo) + " and " + std::to_string(c.massimo) + " km/h";
-    }
+      v.push_back({"byte", std::to_string(t.size())});
+      return nota_con_modello({}, f_testo_lungo, v);
+    case motivo_fallimento::valore_fuori_campo:
+      if (g && std::string_view(g) == "pendenza") return con(f_pendenza, testo_mostrato(t, false));
+      if (g && std::string_view(g) == "indicatori_vmax") return nota_con_modello({}, f_indicatore, v);
+      return con(f_velocita, testo_mostrato(t, false));
     case motivo_fallimento::calcolo_fuori_campo:
-      if (riordinata) {
-        return "the kilometre figure " + testo_mostrato(t, false) +
-               " does not fit once 100 is added to it, as it is for a progressive of kind 1: it must be at "
-               "most 2147483547";
-      }
-      return "a value computed from the values of this record does not fit a 32-bit whole number "
-             "(-2147483648 to 2147483647); make them smaller";
+      if (riordinata) return con(f_progressiva, testo_mostrato(t, false));
+      return nota_con_modello({}, f_calcolo, v);
     case motivo_fallimento::sconosciuto:
       break;
   }
-  return testo_mostrato(c.messaggio, false);
+  nota_messaggio n;
+  n.testo = testo_mostrato(c.messaggio, false);
+  return n;
 }
 
 nota_messaggio nota(luogo_messaggio luogo, std::string testo) { return {std::move(luogo), std::move(testo)}; }
@@ -528,7 +561,16 @@ nota_messaggio nota_con_modello(luogo_messaggio luogo, const char* modello, argo
 
 std::string testo_nota(const nota_messaggio& n, lingua l) {
   if (!n.modello || l == lingua::en) return n.testo;
-  return con_valori(traduci(l, "nota", n.modello), n.valori);
+  return con_valori(traduci(l, n.modello_contesto ? n.modello_contesto : "nota", n.modello), valori_tradotti(n.valori, l));
+}
+
+argomenti valori_tradotti(const argomenti& valori, lingua l) {
+  argomenti r = valori;
+  for (argomento& a : r) {
+    if (std::string_view(a.nome) == "valore") a.valore = traduci(l, valore_ctx, a.valore.c_str());
+    if (std::string_view(a.nome) == "unita") a.valore = traduci(l, unita_ctx, a.valore.c_str());
+  }
+  return r;
 }
 
 messaggio_errore messaggio_dell_errore(const modello& m, const diagnostica& d, const esito_compilazione& esito,
@@ -632,11 +674,13 @@ messaggio_errore messaggio_dell_errore(const modello& m, const diagnostica& d, c
   if (e.codice == 25 && !errore.senza_file) {
     // What failed, in the author's terms, is the headline; the general list
     // of causes stays for a failure the trace cannot name.
-    std::string dettaglio = dettaglio_fallimento(x, c);
+    nota_messaggio dettaglio = dettaglio_fallimento(x, c);
     if (c.motivo == motivo_fallimento::sconosciuto) {
-      if (!dettaglio.empty()) e.note.push_back(nota({}, dettaglio));
+      if (!dettaglio.testo.empty()) e.note.push_back(std::move(dettaglio));
     } else {
-      e.descrizione = std::move(dettaglio);
+      e.descrizione = dettaglio.testo;
+      e.modello_descrizione = dettaglio.modello;
+      e.valori_descrizione = std::move(dettaglio.valori);
     }
     // The text ended: point at the record that was left unfinished.
     if (c.motivo == motivo_fallimento::oltre_la_fine && r) e.luogo = x.luogo(luogo_di(d, {c.campo.record, nessuno}));
@@ -789,7 +833,11 @@ std::string titolo_errore(const messaggio_errore& e, lingua l) {
   // A code's own description has its Italian; a headline made for this
   // error in particular (error 25's) stays as it was made.
   const char* propria = descrizione_errore(e.codice);
-  const std::string descrizione = e.descrizione == propria ? traduci(l, "errore", propria) : e.descrizione;
+  const std::string descrizione = e.modello_descrizione && l != lingua::en
+                                      ? con_valori(traduci(l, fallimento_ctx, e.modello_descrizione),
+                                                   valori_tradotti(e.valori_descrizione, l))
+                                  : e.descrizione == propria ? traduci(l, "errore", propria)
+                                                             : e.descrizione;
   return componi(traduci(l, cornice, e.con_posizione ? con_posizione : senza_posizione),
                  [&](std::string_view nome) -> std::optional<std::string> {
                    if (nome == "codice") return std::to_string(e.codice);
@@ -824,6 +872,17 @@ std::vector<testo_da_tradurre> testi_da_tradurre() {
   const voce_errore* v = tabella_errori(&quante);
   for (int i = 0; i < quante; ++i) t.push_back({"errore", v[i].descrizione});
   for (const char* n : modelli_delle_note) t.push_back({"nota", n});
+  for (const char* n : modelli_fallimento) t.push_back({fallimento_ctx, n});
+  for (const char* n : unita_parole) t.push_back({unita_ctx, n});
+  for (const record_schema& k : schema_dei_record()) {
+    for (const slot_schema& v : k.valori) {
+      if (*v.nome_autore && std::none_of(t.begin(), t.end(), [&](const testo_da_tradurre& x) {
+            return std::string_view(x.contesto) == valore_ctx && std::string_view(x.inglese) == v.nome_autore;
+          })) {
+        t.push_back({valore_ctx, v.nome_autore});
+      }
+    }
+  }
   for (const char* x : sconosciuto) t.push_back({"record_sconosciuto", x});
   for (const char* x : storpiata) t.push_back({"misspelt_keyword", x});
   for (const char* x : fuori_sezione) t.push_back({"record_outside_its_section", x});

@@ -54,6 +54,7 @@ struct nota_messaggio {
   // other than English takes its own words from them.
   const char* modello = nullptr;
   argomenti valori{};
+  const char* modello_contesto = nullptr;  // the catalogue's context; "nota" when none
 };
 
 // A note made from its words and the values they name, its English text
@@ -64,6 +65,10 @@ nota_messaggio nota_con_modello(luogo_messaggio luogo, const char* modello, argo
 extern const char* const nota_trovato_dopo_uno;
 extern const char* const nota_trovato_dopo_piu;
 
+// The values of a sentence in language `l`: a value's name ("the position")
+// and a unit (" of metres") have words of their own.
+argomenti valori_tradotti(const argomenti& valori, lingua l);
+
 // The note's text in language `l`.
 std::string testo_nota(const nota_messaggio& n, lingua l);
 
@@ -72,7 +77,12 @@ struct messaggio_errore {
   bool con_posizione = false;
   int32_t posizione = 0;
   luogo_messaggio luogo;
-  std::string descrizione;
+  std::string descrizione;  // in English
+  // The description's sentence and the values it names, when it was made
+  // for this error in particular (error 25's): another language takes its
+  // own words from them.
+  const char* modello_descrizione = nullptr;
+  argomenti valori_descrizione{};
   std::vector<nota_messaggio> note;
 };
 
