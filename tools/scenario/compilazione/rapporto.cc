@@ -567,8 +567,11 @@ std::string testo_nota(const nota_messaggio& n, lingua l) {
 argomenti valori_tradotti(const argomenti& valori, lingua l) {
   argomenti r = valori;
   for (argomento& a : r) {
-    if (std::string_view(a.nome) == "valore") a.valore = traduci(l, valore_ctx, a.valore.c_str());
-    if (std::string_view(a.nome) == "unita") a.valore = traduci(l, unita_ctx, a.valore.c_str());
+    const std::string_view nome = a.nome;
+    if (nome != "valore" && nome != "unita") continue;
+    // The catalogue's words, or the value as it stands (never assigned from itself).
+    const std::string parole = traduci(l, nome == "valore" ? valore_ctx : unita_ctx, a.valore.c_str());
+    a.valore = parole;
   }
   return r;
 }
