@@ -225,8 +225,9 @@ namespace {
 // aside, read on. What it read past that stop is the author's too: its
 // records (for the outline) and the warnings the analyses find in them.
 void avvisi_oltre_il_primo_errore(compilazione_autore& c, const errori_dopo_la_prima& dopo) {
+  const fine_della_lettura letta = fine_lettura(c.traccia);
   for (const record_letto& r : dopo.traccia.record) {
-    if (oltre_la_lettura(c.traccia, r.chiave.luogo)) c.record_oltre.push_back(r);
+    if (oltre_la_lettura(letta, r.chiave.luogo)) c.record_oltre.push_back(r);
   }
   std::vector<bool> spiegati;
   std::vector<messaggio_avviso> danni = avvisi_dei_danni(dopo.m, dopo.traccia, c.linea, c.treno, spiegati);
@@ -236,7 +237,7 @@ void avvisi_oltre_il_primo_errore(compilazione_autore& c, const errori_dopo_la_p
     // A set-aside record reads as blank fields: nothing the author wrote.
     if (a.campo.find_first_not_of(" \t") == std::string::npos) continue;
     const testo_sorgente t = a.luogo.file == c.linea.percorso ? testo_linea : testo_treno;
-    if (a.luogo.riga > 0 && oltre_la_lettura(c.traccia, {t, a.luogo.riga, a.luogo.colonna})) {
+    if (a.luogo.riga > 0 && oltre_la_lettura(letta, {t, a.luogo.riga, a.luogo.colonna})) {
       c.avvisi.push_back(std::move(a));
     }
   }

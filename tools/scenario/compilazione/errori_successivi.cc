@@ -60,13 +60,19 @@ std::string senza_record(const std::string& byte, const record_letto& r) {
   return out;
 }
 
-bool oltre_la_lettura(const diagnostica& d, const luogo_sorgente& a) {
-  const record_letto* ultimo = nullptr;
+fine_della_lettura fine_lettura(const diagnostica& d) {
+  fine_della_lettura f;
   for (const record_letto& r : d.record) {
-    if (r.chiave.luogo.testo == a.testo && r.chiave.luogo.riga > 0) ultimo = &r;
+    const auto t = static_cast<size_t>(r.chiave.luogo.testo);
+    if (t < 3 && r.chiave.luogo.riga > 0) f.ultimo[t] = r.chiave.luogo;
   }
-  if (!ultimo) return true;
-  const luogo_sorgente& u = ultimo->chiave.luogo;
+  return f;
+}
+
+bool oltre_la_lettura(const fine_della_lettura& f, const luogo_sorgente& a) {
+  const auto t = static_cast<size_t>(a.testo);
+  if (t >= 3 || !f.ultimo[t]) return true;
+  const luogo_sorgente& u = *f.ultimo[t];
   return a.riga > u.riga || (a.riga == u.riga && a.colonna > u.colonna);
 }
 
@@ -75,17 +81,17 @@ errori_dopo_la_prima errori_successivi(const modello& primo, const diagnostica& 
   errori_dopo_la_prima esito_ricerca;
   std::vector<messaggio_errore>& trovati = esito_ricerca.errori;
   testo_autore l = linea, t = treno;
+  // The trace whose error is set aside next: the first compile's, then
+  // that of the last compile kept.
   const diagnostica* ultima = &traccia;
-  diagnostica d;
   if (della_forma(primo.numero_errore) || di_conteggio(primo.numero_errore)) return esito_ricerca;
-  // A compile that read on keeps its model and trace, with the texts' lines
-  // as written rather than the copies with records set aside.
-  auto tieni = [&](modello& m, const diagnostica& nuova) {
+  // A compile that read on is kept, its model and trace, and the next error
+  // is looked for from it.
+  auto tieni = [&](modello& m, diagnostica& nuova) {
     esito_ricerca.oltre = true;
     esito_ricerca.m = std::move(m);
-    esito_ricerca.traccia = nuova;
-    esito_ricerca.traccia.righe_linea = traccia.righe_linea.empty() ? righe_del_testo(linea.byte) : traccia.righe_linea;
-    esito_ricerca.traccia.righe_treno = traccia.righe_treno.empty() ? righe_del_testo(treno.byte) : traccia.righe_treno;
+    esito_ricerca.traccia = std::move(nuova);
+    ultima = &esito_ricerca.traccia;
   };
   for (int n = 1; n < massimo; ++n) {
     // The record of the error just found is set aside.
@@ -126,8 +132,12 @@ errori_dopo_la_prima errori_successivi(const modello& primo, const diagnostica& 
     trovati.push_back(std::move(e));
     tieni(m, nuova);
     if (fine) break;
-    d = std::move(nuova);
-    ultima = &d;
+  }
+  // The source lines of the trace kept are the texts as written, not the
+  // copies with records set aside.
+  if (esito_ricerca.oltre) {
+    esito_ricerca.traccia.righe_linea = traccia.righe_linea.empty() ? righe_del_testo(linea.byte) : traccia.righe_linea;
+    esito_ricerca.traccia.righe_treno = traccia.righe_treno.empty() ? righe_del_testo(treno.byte) : traccia.righe_treno;
   }
   return esito_ricerca;
 }

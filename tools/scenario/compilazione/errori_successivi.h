@@ -2,6 +2,7 @@
 #define SCENARIO_TOOLS_ERRORI_SUCCESSIVI_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,14 @@ errori_dopo_la_prima errori_successivi(const modello& primo, const diagnostica& 
                                        const testo_autore& treno, int32_t genera_linea,
                                        int massimo = errori_massimi);
 
-// Whether place `a` of a text lies after everything trace `d` read of that
-// text: past the key of its last record there, or in a text it never read.
-bool oltre_la_lettura(const diagnostica& d, const luogo_sorgente& a);
+// How far a compile read each text: the key of its last record there.
+struct fine_della_lettura {
+  std::optional<luogo_sorgente> ultimo[3];  // by testo_sorgente; none when it read nothing of that text
+};
+fine_della_lettura fine_lettura(const diagnostica& d);
+
+// Whether place `a` of a text lies after everything read of that text: past
+// the key of its last record, or in a text not read at all.
+bool oltre_la_lettura(const fine_della_lettura& f, const luogo_sorgente& a);
 
 #endif
