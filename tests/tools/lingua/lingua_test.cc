@@ -12,6 +12,7 @@
 
 #include "scenario/comandi/comandi.h"
 #include "scenario/compilazione/rapporto.h"
+#include "scenario/compilazione/registro_avvisi.h"
 #include "scenario/lingua/catalogo.h"
 #include "scenario/lingua/lingua.h"
 #include "scenario/osserva/osserva.h"
@@ -71,6 +72,9 @@ std::set<std::string> nomi(const std::string& s) {
 // Every text the messages translate has its Italian, naming the same values.
 TEST(Lingua, EveryTranslatedTextHasItsItalianWithTheSameNames) {
   std::vector<testo_da_tradurre> tutti = testi_da_tradurre();
+  for (const genere_avviso* g : generi_avviso()) {
+    if (g->frase) tutti.push_back({g->codice, g->frase});
+  }
   for (const testo_da_tradurre& t : testi_da_tradurre_del_giro()) tutti.push_back(t);
   for (const testo_da_tradurre& t : tutti) {
     const std::string it = traduci(lingua::it, t.contesto, t.inglese);

@@ -17,8 +17,8 @@ std::string elenco(const std::vector<std::string>& v, const char* virgola, const
 
 // --- Values that change when stored -----------------------------------------
 
-// The sentences of the kinds translated so far, as the catalogue keys them
-// by each kind's code.
+// The sentences of the kinds whose words are one sentence, as the catalogue
+// keys them by each kind's code.
 constexpr const char* frase_velocita =
     ": a speed limit is stored in steps of 5 km/h, so this one is stored as {memorizzato} km/h; write a multiple of 5 "
     "from 0 to 1275";
@@ -71,20 +71,6 @@ constexpr const char* frase_orario_indietro =
     ": the scheduled time {ora} is earlier than {ora_prima} at the station before it along the line ({dove}); write "
     "times that grow along the line";
 
-std::string parole_velocita(const argomenti& a, lingua l) { return frase(l, "speed_rounded", frase_velocita, a); }
-
-std::string parole_pendenza(const argomenti& a, lingua l) {
-  return frase(l, "gradient_out_of_range", frase_pendenza, a);
-}
-
-std::string parole_aderenza(const argomenti& a, lingua l) {
-  return frase(l, "adhesion_out_of_range", frase_aderenza, a);
-}
-
-std::string parole_abbattimento(const argomenti& a, lingua l) {
-  return frase(l, "abbattimento_out_of_range", frase_abbattimento, a);
-}
-
 std::string parole_cifra_segnale(const argomenti& a, lingua) {
   const std::string& nome = valore_di(a, "nome");
   const char cifra = nome.size() > 1 ? nome[1] : '?';
@@ -102,18 +88,6 @@ std::string parole_lati_segnale(const argomenti& a, lingua) {
          "; write sx and dx with sx x 3 + dx from 0 to 9, dx from 0 to 2, and rapp from 0 to 3275";
 }
 
-std::string parole_tempo_perso(const argomenti& a, lingua l) {
-  return frase(l, "signal_time_dropped", frase_tempo_perso, a);
-}
-
-std::string parole_tempo_allungato(const argomenti& a, lingua l) {
-  return frase(l, "signal_time_lengthened", frase_tempo_allungato, a);
-}
-
-std::string parole_tempo_fuori_campo(const argomenti& a, lingua l) {
-  return frase(l, "signal_time_out_of_range", frase_tempo_fuori_campo, a);
-}
-
 // The speed figures or the stripe counts of one side pair.
 std::string parole_indicatore(const argomenti& a, lingua) {
   const bool figure = valore_di(a, "cosa") == "figure";
@@ -128,28 +102,12 @@ std::string parole_indicatore(const argomenti& a, lingua) {
          (figure ? "; write multiples of 5 below 500" : "; write counts from 0 to 9");
 }
 
-std::string parole_sedici_bit(const argomenti& a, lingua l) {
-  return frase(l, "slowdown_value_out_of_range", frase_sedici_bit, a);
-}
-
-std::string parole_tabelle(const argomenti& a, lingua l) { return frase(l, "slowdown_boards_dropped", frase_tabelle, a); }
-
 std::string parole_opzione(const argomenti& a, lingua) {
   return ": " + valore_di(a, "significato") + " is kept only " + valore_di(a, "condizione") + ", so this one is stored as " +
          valore_di(a, "memorizzato") + "; write 0 here";
 }
 
-std::string parole_montagna(const argomenti& a, lingua l) { return frase(l, "mountain_kind_changed", frase_montagna, a); }
-
-std::string parole_progressiva(const argomenti& a, lingua l) {
-  return frase(l, "progressive_cleared", frase_progressiva, a);
-}
-
 // --- Keywords and fields read otherwise than they look ------------------------
-
-std::string parole_lunghezza(const argomenti& a, lingua l) {
-  return frase(l, "line_length_with_text", frase_lunghezza, a);
-}
 
 std::string parole_piu_record(const argomenti& a, lingua) {
   std::vector<std::string> come;
@@ -157,8 +115,6 @@ std::string parole_piu_record(const argomenti& a, lingua) {
   return " is read as " + elenco(come, ", then as ", " and then as ") +
          ", each reading its own values; write one keyword per record";
 }
-
-std::string parole_lato_curva(const argomenti& a, lingua l) { return frase(l, "curve_side_by_letter", frase_lato_curva, a); }
 
 std::string parole_classi_curva(const argomenti& a, lingua) {
   return " holds the class digits " + elenco(argomenti_di(a, "cifra"), ", ", " and ") +
@@ -179,16 +135,6 @@ std::string parole_codici_sovrascritti(const argomenti& a, lingua) {
   return ": " + chi + " are written over " + di + valore_di(a, "dove") + " (cell" + (celle.size() > 1 ? "s " : " ") +
          elenco(celle, ", ", ", ") + "), which the compiled files no longer hold; move one of the two so that "
          "their codes do not meet";
-}
-
-std::string parole_terzo_trattino(const argomenti& a, lingua l) {
-  return frase(l, "third_hyphen_field", frase_terzo_trattino, a);
-}
-
-std::string parole_commento(const argomenti& a, lingua l) { return frase(l, "comment_not_a_comment", frase_commento, a); }
-
-std::string parole_ultimo_campo(const argomenti& a, lingua l) {
-  return frase(l, "last_field_not_read", frase_ultimo_campo, a);
 }
 
 // --- The timetable and the line's end -------------------------------------------
@@ -212,23 +158,15 @@ std::string parole_oltre_la_linea(const argomenti& a, lingua) {
          " m), in the 7000 m the cell grid runs on past it; place it within the line";
 }
 
-std::string parole_sosta_senza_orario(const argomenti& a, lingua l) {
-  return frase(l, "stop_without_time", frase_sosta_senza_orario, a);
-}
-
-std::string parole_orario_indietro(const argomenti& a, lingua l) {
-  return frase(l, "time_earlier_than_before", frase_orario_indietro, a);
-}
-
 }  // namespace
 
 const genere_avviso avviso_pendenza_fuori_campo = {
-    "gradient_out_of_range", "a gradient outside -100 to 155 is stored as another gradient", parole_pendenza};
+    "gradient_out_of_range", "a gradient outside -100 to 155 is stored as another gradient", nullptr, grado_diagnostica::avviso, frase_pendenza};
 const genere_avviso avviso_aderenza_fuori_campo = {
-    "adhesion_out_of_range", "an adhesion outside 0 to 255 is stored as another value", parole_aderenza};
+    "adhesion_out_of_range", "an adhesion outside 0 to 255 is stored as another value", nullptr, grado_diagnostica::avviso, frase_aderenza};
 const genere_avviso avviso_tempo_segnale_fuori_campo = {
     "signal_time_out_of_range", "a signal's hold time outside 0 to 255 is stored as another time",
-    parole_tempo_fuori_campo};
+    nullptr, grado_diagnostica::avviso, frase_tempo_fuori_campo};
 const genere_avviso avviso_cifra_segnale_fuori_campo = {
     "signal_digit_out_of_range", "a signal digit outside 0 to 9 does not fit the decimal digit it is packed into",
     parole_cifra_segnale};
@@ -238,36 +176,36 @@ const genere_avviso avviso_indicatore_illeggibile = {
     parole_indicatore};
 const genere_avviso avviso_abbattimento_fuori_campo = {
     "abbattimento_out_of_range", "an \"abbattimento\" value beyond 16 bits, or below 0, is stored as another value",
-    parole_abbattimento};
+    nullptr, grado_diagnostica::avviso, frase_abbattimento};
 const genere_avviso avviso_lati_segnale_fuori_campo = {
     "signal_kinds_out_of_range",
     "a signal's sx, dx or rapp does not fit rapp x 10 + sx x 3 + dx and reads back as other kinds",
     parole_lati_segnale};
 const genere_avviso avviso_tempo_segnale_allungato = {
-    "signal_time_lengthened", "a signal's hold time from 1 to 100 is stored as 101", parole_tempo_allungato};
+    "signal_time_lengthened", "a signal's hold time from 1 to 100 is stored as 101", nullptr, grado_diagnostica::avviso, frase_tempo_allungato};
 const genere_avviso avviso_tempo_segnale_perso = {
-    "signal_time_dropped", "a hold time on a signal whose sx is not 2 is not stored", parole_tempo_perso};
+    "signal_time_dropped", "a hold time on a signal whose sx is not 2 is not stored", nullptr, grado_diagnostica::avviso, frase_tempo_perso};
 const genere_avviso avviso_rallentamento_fuori_campo = {
     "slowdown_value_out_of_range", "a slowdown's v, f_tt or d_v beyond 16 bits is stored as another value",
-    parole_sedici_bit};
+    nullptr, grado_diagnostica::avviso, frase_sedici_bit};
 const genere_avviso avviso_tabelle_perse = {
     "slowdown_boards_dropped", "a slowdown within the first 1500 m gets no boards, although f_ta asks for them",
-    parole_tabelle};
+    nullptr, grado_diagnostica::avviso, frase_tabelle};
 const genere_avviso avviso_opzione_azzerata = {
     "station_option_cleared", "a station's option byte that the compile clears is not 0", parole_opzione};
 const genere_avviso avviso_montagna_cambiata = {
-    "mountain_kind_changed", "a mountain stretch's kind is stored as another kind", parole_montagna};
+    "mountain_kind_changed", "a mountain stretch's kind is stored as another kind", nullptr, grado_diagnostica::avviso, frase_montagna};
 const genere_avviso avviso_progressiva_azzerata = {
     "progressive_cleared", "a kilometre progressive is cleared because the progressives' positions tie",
-    parole_progressiva};
+    nullptr, grado_diagnostica::avviso, frase_progressiva};
 const genere_avviso avviso_velocita_arrotondata = {
     "speed_rounded", "a speed limit that is not a multiple of 5 from 0 to 1275 is stored rounded to one",
-    parole_velocita};
+    nullptr, grado_diagnostica::avviso, frase_velocita};
 const genere_avviso avviso_lunghezza_con_testo = {
-    "line_length_with_text", "text after the line length on its line is not part of it", parole_lunghezza};
+    "line_length_with_text", "text after the line length on its line is not part of it", nullptr, grado_diagnostica::avviso, frase_lunghezza};
 const genere_avviso avviso_lato_curva = {
     "curve_side_by_letter", "a curve's side is decided by an \"s\" elsewhere than right after \"curva\"",
-    parole_lato_curva};
+    nullptr, grado_diagnostica::avviso, frase_lato_curva};
 const genere_avviso avviso_classi_curva = {
     "curve_several_classes", "a curve keyword holds more than one class digit; the smallest is taken",
     parole_classi_curva};
@@ -283,32 +221,20 @@ const genere_avviso avviso_codici_sovrascritti = {
     parole_codici_sovrascritti};
 const genere_avviso avviso_orario_indietro = {
     "time_earlier_than_before", "a scheduled time is earlier than the one before it along the line",
-    parole_orario_indietro};
+    nullptr, grado_diagnostica::avviso, frase_orario_indietro};
 const genere_avviso avviso_ora_fuori_campo = {
     "time_out_of_range", "minutes or seconds of 60 or more, hours of 24 or more, or a clock outside a day",
     parole_ora};
 const genere_avviso avviso_sosta_senza_orario = {
-    "stop_without_time", "a station has a stop time but no scheduled time", parole_sosta_senza_orario};
+    "stop_without_time", "a station has a stop time but no scheduled time", nullptr, grado_diagnostica::avviso, frase_sosta_senza_orario};
 const genere_avviso avviso_oltre_la_linea = {
     "beyond_line_end", "a station, signal or slowdown lies beyond the line's end, in the grid's tail",
     parole_oltre_la_linea};
 const genere_avviso avviso_ultimo_campo = {
     "last_field_not_read", "the last field of a text is never read; the text should end with \"[fine]\"",
-    parole_ultimo_campo};
+    nullptr, grado_diagnostica::avviso, frase_ultimo_campo};
 const genere_avviso avviso_commento_non_letto = {
     "comment_not_a_comment", "a field that starts with \"#\" or \"//\" is read as a field, not as a comment",
-    parole_commento};
+    nullptr, grado_diagnostica::avviso, frase_commento};
 const genere_avviso avviso_terzo_trattino = {
-    "third_hyphen_field", "a third field with \"-\" in a row is read as a keyword field", parole_terzo_trattino};
-
-std::vector<testo_da_tradurre> testi_da_tradurre_dei_danni() {
-  return {{"speed_rounded", frase_velocita},           {"gradient_out_of_range", frase_pendenza},
-          {"adhesion_out_of_range", frase_aderenza},   {"abbattimento_out_of_range", frase_abbattimento},
-          {"signal_time_dropped", frase_tempo_perso},  {"signal_time_lengthened", frase_tempo_allungato},
-          {"signal_time_out_of_range", frase_tempo_fuori_campo}, {"slowdown_value_out_of_range", frase_sedici_bit},
-          {"slowdown_boards_dropped", frase_tabelle},  {"mountain_kind_changed", frase_montagna},
-          {"progressive_cleared", frase_progressiva},  {"line_length_with_text", frase_lunghezza},
-          {"curve_side_by_letter", frase_lato_curva},  {"third_hyphen_field", frase_terzo_trattino},
-          {"comment_not_a_comment", frase_commento},   {"last_field_not_read", frase_ultimo_campo},
-          {"stop_without_time", frase_sosta_senza_orario}, {"time_earlier_than_before", frase_orario_indietro}};
-}
+    "third_hyphen_field", "a third field with \"-\" in a row is read as a keyword field", nullptr, grado_diagnostica::avviso, frase_terzo_trattino};

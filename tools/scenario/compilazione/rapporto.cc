@@ -132,7 +132,9 @@ std::vector<std::string> argomenti_di(const argomenti& a, const char* nome) {
 bool errore_dell_autore(const messaggio_avviso& a) { return a.genere && a.genere->grado == grado_diagnostica::errore; }
 
 std::string seguito_avviso(const messaggio_avviso& a, lingua l) {
-  return a.genere && a.genere->parole ? a.genere->parole(a.valori, l) : std::string();
+  if (!a.genere) return {};
+  if (a.genere->frase) return frase(l, a.genere->codice, a.genere->frase, a.valori);
+  return a.genere->parole ? a.genere->parole(a.valori, l) : std::string();
 }
 
 std::string frase(lingua l, const char* codice, const char* modello, const argomenti& a) {
@@ -891,7 +893,6 @@ std::vector<testo_da_tradurre> testi_da_tradurre() {
   for (const char* x : fuori_sezione) t.push_back({"record_outside_its_section", x});
   for (const char* x : tagliato) t.push_back({"text_cut_at_comma", x});
   for (const char* x : senza_generale_parole) t.push_back({"train_text_without_general", x});
-  for (const testo_da_tradurre& x : testi_da_tradurre_dei_danni()) t.push_back(x);
   for (const testo_da_tradurre& x : testi_da_tradurre_plausibili()) t.push_back(x);
   for (const testo_da_tradurre& x : testi_da_tradurre_del_riepilogo()) t.push_back(x);
   return t;

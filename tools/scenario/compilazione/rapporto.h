@@ -103,6 +103,9 @@ struct genere_avviso {
   // arguments where the message is shown.
   std::string (*parole)(const argomenti&, lingua) = nullptr;
   grado_diagnostica grado = grado_diagnostica::avviso;
+  // In place of `parole`, for a kind whose words are always one sentence
+  // with its values put in: that sentence, keyed in the catalogue by `codice`.
+  const char* frase = nullptr;
 };
 extern const genere_avviso avviso_record_sconosciuto;
 // What the texts lose, counted as errors by the tool (grade errore).
@@ -170,9 +173,9 @@ struct testo_da_tradurre {
   const char* contesto;
   const char* inglese;
 };
+// Those that the kinds of one sentence carry are in the registry
+// (registro_avvisi.h), each under its code.
 std::vector<testo_da_tradurre> testi_da_tradurre();
-// Those of the kinds of silent damage (parole_avvisi.cc).
-std::vector<testo_da_tradurre> testi_da_tradurre_dei_danni();
 // Those of the kinds of what cannot be meant (parole_plausibili.cc).
 std::vector<testo_da_tradurre> testi_da_tradurre_plausibili();
 // Those of compile's summary (compila.cc).
