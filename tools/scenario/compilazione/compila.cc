@@ -101,7 +101,7 @@ constexpr const char* trattenuti_senza_precedenti =
 
 // Why the files were held back, in the author's words.
 std::string motivo_trattenuti(const compilazione_autore& c, lingua l) {
-  auto di = [&](size_t k, argomenti a) { return con_valori(traduci(l, riepilogo, motivi[k]), a); };
+  auto di = [&](size_t k, argomenti a) { return frase(l, riepilogo, motivi[k], a); };
   if (c.m.numero_errore != 0) return di(0, {{"codice", std::to_string(c.m.numero_errore)}});
   if (const size_t e = errori_dell_autore(c)) return di(e == 1 ? 1 : 2, {{"n", std::to_string(e)}});
   const size_t n = avvisi_contati(c.avvisi, c.dati.da_file);
@@ -207,8 +207,8 @@ int esegui_compile(const opzioni_compile& o, std::ostream& out, std::ostream& er
     for (const std::string& nome : scritti) out << "wrote " << testo_percorso(disco.percorso(nome)) << "\n";
     if (trattenuti) {
       const lingua l = c.lingua_messaggi;
-      err << con_valori(traduci(l, riepilogo, precedenti ? trattenuti_con_precedenti : trattenuti_senza_precedenti),
-                        {{"motivo", motivo_trattenuti(c, l)}, {"cartella", uscita}})
+      err << frase(l, riepilogo, precedenti ? trattenuti_con_precedenti : trattenuti_senza_precedenti,
+                   {{"motivo", motivo_trattenuti(c, l)}, {"cartella", uscita}})
           << "\n";
     }
   }

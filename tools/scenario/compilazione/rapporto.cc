@@ -137,8 +137,8 @@ std::string seguito_avviso(const messaggio_avviso& a, lingua l) {
   return a.genere->parole ? a.genere->parole(a.valori, l) : std::string();
 }
 
-std::string frase(lingua l, const char* codice, const char* modello, const argomenti& a) {
-  return con_valori(traduci(l, codice, modello), a);
+std::string frase(lingua l, const char* contesto, const char* modello, const argomenti& a) {
+  return con_valori(traduci(l, contesto, modello), a);
 }
 
 std::string con_valori(const char* modello, const argomenti& valori) {
@@ -563,7 +563,7 @@ nota_messaggio nota_con_modello(luogo_messaggio luogo, const char* modello, argo
 
 std::string testo_nota(const nota_messaggio& n, lingua l) {
   if (!n.modello || l == lingua::en) return n.testo;
-  return con_valori(traduci(l, n.modello_contesto ? n.modello_contesto : "nota", n.modello), valori_tradotti(n.valori, l));
+  return frase(l, "nota", n.modello, valori_tradotti(n.valori, l));
 }
 
 argomenti valori_tradotti(const argomenti& valori, lingua l) {
@@ -839,8 +839,8 @@ std::string titolo_errore(const messaggio_errore& e, lingua l) {
   // error in particular (error 25's) stays as it was made.
   const char* propria = descrizione_errore(e.codice);
   const std::string descrizione = e.modello_descrizione && l != lingua::en
-                                      ? con_valori(traduci(l, fallimento_ctx, e.modello_descrizione),
-                                                   valori_tradotti(e.valori_descrizione, l))
+                                      ? frase(l, fallimento_ctx, e.modello_descrizione,
+                                              valori_tradotti(e.valori_descrizione, l))
                                   : e.descrizione == propria ? traduci(l, "errore", propria)
                                                              : e.descrizione;
   return componi(traduci(l, cornice, e.con_posizione ? con_posizione : senza_posizione),

@@ -54,7 +54,6 @@ struct nota_messaggio {
   // other than English takes its own words from them.
   const char* modello = nullptr;
   argomenti valori{};
-  const char* modello_contesto = nullptr;  // the catalogue's context; "nota" when none
 };
 
 // A note made from its words and the values they name, its English text
@@ -130,9 +129,10 @@ struct messaggio_avviso {
 // What the message says after the quoted field, in the kind's words.
 std::string seguito_avviso(const messaggio_avviso& a, lingua l = lingua::en);
 
-// A kind's sentence `modello` in language `l` (the catalogue keys it by the
-// kind's code), with the values it names put in.
-std::string frase(lingua l, const char* codice, const char* modello, const argomenti& a);
+// A sentence `modello` in language `l` (the catalogue keys it by `contesto`:
+// a kind's code, or the context of its kind of text), with the values it
+// names put in.
+std::string frase(lingua l, const char* contesto, const char* modello, const argomenti& a);
 // A text with the values it names in braces put in.
 std::string con_valori(const char* modello, const argomenti& valori);
 

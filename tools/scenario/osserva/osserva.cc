@@ -93,11 +93,11 @@ constexpr const char* verdetti[] = {
 
 std::string verdetto_del_giro(lingua l, size_t errori, size_t avvisi, size_t file, bool mappa, bool fallito) {
   auto conta = [&](size_t n, size_t k) {
-    return con_valori(traduci(l, giro, conteggi[n == 1 ? k : k + 1]), {{"n", std::to_string(n)}});
+    return frase(l, giro, conteggi[n == 1 ? k : k + 1], {{"n", std::to_string(n)}});
   };
   const size_t v = file > 0 ? (mappa ? 1 : 0) : 2 + (fallito ? 2 : 0) + (mappa ? 1 : 0);
-  return con_valori(traduci(l, giro, verdetti[v]),
-                    {{"errori", conta(errori, 0)}, {"avvisi", conta(avvisi, 2)}, {"file", conta(file, 4)}});
+  return frase(l, giro, verdetti[v],
+               {{"errori", conta(errori, 0)}, {"avvisi", conta(avvisi, 2)}, {"file", conta(file, 4)}});
 }
 
 std::vector<testo_da_tradurre> testi_da_tradurre_del_giro() {
