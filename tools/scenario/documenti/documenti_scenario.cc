@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "formato/codifiche.h"
+#include "scenario/base/formato.h"
 
 namespace {
 
@@ -17,14 +18,6 @@ struct riga_lavoro {
 };
 
 bool di_orario(const stazione_marcia& s) { return s.orario.has_value() || s.sosta > 0; }
-
-std::string chilometri(int64_t metri) {
-  char b[32];
-  const int64_t a = metri < 0 ? -metri : metri;
-  std::snprintf(b, sizeof b, "%s%lld.%03lld", metri < 0 ? "-" : "",
-                static_cast<long long>(a / 1000), static_cast<long long>(a % 1000));
-  return b;
-}
 
 const riga_data* dati_a(const dati_documenti& d, int64_t p) {
   for (const riga_data& r : d.righe) {
@@ -147,7 +140,7 @@ std::optional<std::string> componi_documenti(const modello& m, const diagnostica
     if (w.dati && w.dati->km) {
       r.progressiva = *w.dati->km;
     } else if (metri) {
-      r.progressiva = chilometri(*metri);
+      r.progressiva = testo_chilometri(*metri);
     } else {
       senza_progressiva = true;
     }
