@@ -4,13 +4,20 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "scenario/comandi/catalogo_pot.h"
 #include "scenario/comandi/comandi.h"
+#include "scenario/compilazione/avvisi_danni.h"
+#include "scenario/compilazione/avvisi_marcia.h"
+#include "scenario/compilazione/avvisi_plausibili.h"
 #include "scenario/compilazione/rapporto.h"
 #include "scenario/compilazione/registro_avvisi.h"
 #include "scenario/lingua/catalogo.h"
@@ -69,23 +76,145 @@ std::set<std::string> nomi(const std::string& s) {
   return r;
 }
 
-// Every text the messages translate has its Italian, naming the same values.
+// Every text the messages translate has its Italian, naming the same values;
+// a text that counts has both forms in both languages.
 TEST(Lingua, EveryTranslatedTextHasItsItalianWithTheSameNames) {
-  std::vector<testo_da_tradurre> tutti = testi_da_tradurre();
-  for (const genere_avviso* g : generi_avviso()) {
-    if (g->frase) tutti.push_back({g->codice, g->frase});
-  }
-  for (const testo_da_tradurre& t : testi_da_tradurre_del_giro()) tutti.push_back(t);
+  const std::vector<testo_da_tradurre> tutti = testi_del_catalogo();
+  ASSERT_FALSE(tutti.empty());
   for (const testo_da_tradurre& t : tutti) {
-    const std::string it = traduci(lingua::it, t.contesto, t.inglese);
     // In the catalogue, with an Italian of its own (which may read as the
     // English does: "1 file").
     const bool c_e = std::any_of(catalogo_it, catalogo_it + voci_catalogo_it, [&](const voce_catalogo& v) {
-      return std::string_view(v.contesto) == t.contesto && std::string_view(v.inglese) == t.inglese && *v.italiano;
+      return std::string_view(v.contesto) == t.contesto && std::string_view(v.inglese) == t.inglese &&
+             !v.inglese_plurale == !t.plurale && (!t.plurale || std::string_view(v.inglese_plurale) == t.plurale) &&
+             *v.italiano && (!v.italiano_plurale || *v.italiano_plurale);
     });
     EXPECT_TRUE(c_e) << t.contesto << ": " << t.inglese;
-    EXPECT_EQ(nomi(it), nomi(t.inglese)) << t.contesto << ": " << t.inglese;
-    EXPECT_EQ(traduci(lingua::en, t.contesto, t.inglese), std::string(t.inglese));
+    if (!t.plurale) {
+      EXPECT_EQ(nomi(traduci(lingua::it, t.contesto, t.inglese)), nomi(t.inglese)) << t.contesto << ": " << t.inglese;
+      EXPECT_EQ(traduci(lingua::en, t.contesto, t.inglese), std::string(t.inglese));
+      continue;
+    }
+    EXPECT_EQ(nomi(t.plurale), nomi(t.inglese)) << t.contesto << ": " << t.inglese;
+    for (const long long n : {0, 1, 2}) {
+      const char* en = traduci_n(lingua::en, t.contesto, t.inglese, t.plurale, n);
+      EXPECT_STREQ(en, n == 1 ? t.inglese : t.plurale);
+      EXPECT_EQ(nomi(traduci_n(lingua::it, t.contesto, t.inglese, t.plurale, n)), nomi(t.inglese))
+          << t.contesto << ": " << t.inglese << " (" << n << ")";
+    }
+  }
+}
+
+// Every kind of the registry says its words in the catalogue's sentences: a
+// kind added with words of its own and no sentences listed fails here; the
+// sentences listed are held to the test above (testi_del_catalogo takes them
+// from the registry).
+TEST(Lingua, EveryKindOfTheRegistryListsItsSentences) {
+  for (const genere_avviso* g : generi_avviso()) {
+    EXPECT_TRUE(g->frase || g->testi) << g->codice;
+    EXPECT_TRUE(!g->frase || !g->parole) << g->codice << ": one sentence, or words of its own, not both";
+    if (!g->testi) continue;
+    const std::vector<testo_da_tradurre> suoi = g->testi();
+    EXPECT_TRUE(std::any_of(suoi.begin(), suoi.end(), [&](const testo_da_tradurre& t) {
+      return std::string_view(t.contesto) == g->codice;
+    })) << g->codice;
+  }
+}
+
+// A count picks its form by the languages' rule (one form for 1, one for any
+// other number); a text the catalogue lacks stays English in both forms.
+TEST(Lingua, ACountPicksItsForm) {
+  const struct {
+    lingua l;
+    long long n;
+    const char* atteso;
+  } casi[] = {
+      {lingua::en, 0, "{n} errors"}, {lingua::en, 1, "{n} error"},  {lingua::en, 2, "{n} errors"},
+      {lingua::it, 0, "{n} errori"}, {lingua::it, 1, "{n} errore"}, {lingua::it, 21, "{n} errori"},
+  };
+  for (const auto& c : casi) {
+    EXPECT_STREQ(traduci_n(c.l, "osserva", "{n} error", "{n} errors", c.n), c.atteso) << c.n;
+  }
+  EXPECT_STREQ(traduci_n(lingua::it, "osserva", "{n} cat", "{n} cats", 3), "{n} cats");
+  EXPECT_STREQ(traduci_n(lingua::it, "nessuno", "{n} error", "{n} errors", 1), "{n} error");
+  // A plural message is no plain text: looked up alone it is not found.
+  EXPECT_STREQ(traduci(lingua::it, "osserva", "{n} error"), "{n} error");
+}
+
+// The translators' template lists every text of the program as it is now:
+// regenerate it with the build's target catalogo_pot.
+TEST(Lingua, TheTemplateOfTheTextsIsUpToDate) {
+  std::ifstream f(SCENARIO_PO_DIR "/scenario.pot", std::ios::binary);
+  ASSERT_TRUE(f) << SCENARIO_PO_DIR "/scenario.pot";
+  std::stringstream letto;
+  letto << f.rdbuf();
+  EXPECT_TRUE(letto.str() == modello_pot())
+      << "po/scenario.pot is out of date: run cmake --build build/default --target catalogo_pot";
+}
+
+// A warning's words in each language, from its kind and values alone: the
+// cases where a sentence is put together from pieces, a count picks its form
+// or a value has words of its own.
+TEST(Lingua, AWarningsWordsInItalian) {
+  const struct {
+    const genere_avviso* genere;
+    argomenti valori;
+    const char* inglese;
+    const char* italiano;
+  } casi[] = {
+      {&avviso_codici_sovrascritti,
+       {{"chi", "segnale"}, {"di", "stazione"}, {"dove", "t.txt:9"}, {"cella", "12"}, {"cella", "13"}},
+       ": this signal's warning codes are written over the approach marks of the station at t.txt:9 (cells 12, 13), "
+       "which the compiled files no longer hold; move one of the two so that their codes do not meet",
+       ": i codici di preavviso di questo segnale si scrivono sopra i segni di avvicinamento della stazione in t.txt:9 "
+       "(celle 12, 13), che i file compilati non contengono più; sposta uno dei due perché i loro codici non si "
+       "incontrino"},
+      {&avviso_numero_valori,
+       {{"genere", "velocita"}, {"attesi", "2"}, {"scritti", "1"}},
+       ": a speed limit takes 2 values, and this line has 1, so the 2nd is read from the line after; write 2 values "
+       "on this line",
+       ": una velocità limite prende 2 valori, e questa riga ne ha 1, quindi il 2º si legge dalla riga dopo; scrivi "
+       "2 valori su questa riga"},
+      {&avviso_numero_valori,
+       {{"genere", "sfondo"}, {"attesi", "1"}, {"scritti", "4"}},
+       ": a background takes 1 value, and this line has 4; the 3 fields after the 1st are read as keyword fields, "
+       "match no record and are passed over; write 1 value",
+       ": uno sfondo prende 1 valore, e questa riga ne ha 4; i 3 campi dopo il 1º si leggono come campi di parola "
+       "chiave, non corrispondono a nessun record e vengono saltati; scrivi 1 valore"},
+      {&avviso_ora_fuori_campo,
+       {{"parte", "minuti"}, {"valore", "75"}, {"che", "orologio"}, {"secondi", "40500"}, {"letta", "11:15:00"}},
+       ": minutes 75 are not a minute of an hour, and the clock is stored as 40500 s, which reads as 11:15:00; write "
+       "hours from 0 to 23, minutes and seconds from 0 to 59",
+       ": 75 minuti non sono un minuto di un'ora, e l'orologio si memorizza come 40500 s, che si legge come 11:15:00; "
+       "scrivi ore da 0 a 23, minuti e secondi da 0 a 59"},
+      {&avviso_frenata_rallentamento,
+       {{"in_forza", "120"}, {"avviso_m", "5000"}, {"velocita", "30"}, {"serve_m", "1500"}, {"decelerazione", "0.35"},
+        {"massima", "105"}, {"vetture", "1"}},
+       ": braking from 120 km/h, the speed in force at its advance warning (5000 m), down to 30 km/h needs 1500 m at "
+       "0.35 m/s², with the default performance of a regional train of 1 coach; the warning stands 1200 m before, "
+       "which allows 105 km/h at most",
+       ": frenare da 120 km/h, la velocità in vigore al suo avviso (5000 m), fino a 30 km/h richiede 1500 m a 0.35 "
+       "m/s², con le prestazioni predefinite di un treno regionale di 1 carrozza; l'avviso sta 1200 m prima, il che "
+       "consente al più 105 km/h"},
+      {&avviso_piu_record,
+       {{"genere", "segnale"}, {"genere", "velocita"}, {"genere", "curva"}},
+       " is read as a \"segnale\" record, then as a \"velocita\" record and then as a \"curva\" record, each "
+       "reading its own values; write one keyword per record",
+       " viene letto come un record \"segnale\", poi come un record \"velocita\" e poi come un record \"curva\", "
+       "ciascuno con i propri valori; scrivi una parola chiave per record"},
+      {&avviso_fermata_sopra_oggetto,
+       {{"cella", "40"}, {"oggetto", "the start of a slowdown"}, {"dove", "t.txt:7"}},
+       ": the stop cell of this station (cell 40) is written over the start of a slowdown placed by t.txt:7, which "
+       "the compiled files no longer hold; move the station or the other record",
+       ": la cella di fermata di questa stazione (cella 40) si scrive sopra l'inizio di un rallentamento, che viene "
+       "dal record in t.txt:7 e che i file compilati non contengono più; sposta la stazione o l'altro record"},
+  };
+  for (const auto& c : casi) {
+    messaggio_avviso a;
+    a.genere = c.genere;
+    a.valori = c.valori;
+    EXPECT_EQ(seguito_avviso(a, lingua::en), c.inglese) << c.genere->codice;
+    EXPECT_EQ(seguito_avviso(a, lingua::it), c.italiano) << c.genere->codice;
   }
 }
 
@@ -189,6 +318,28 @@ TEST(Lingua, WarningsAndTheToolsErrorsInItalian) {
       << u.err;
   const prova::uscita j = prova::esegui(comando_check, {d.linea, d.treno, "--lang", "it", "--json"});
   EXPECT_NE(j.out.find("a speed limit is stored in steps of 5 km/h"), std::string::npos) << j.out;
+}
+
+// The tool's own refusals, with and without a place, in Italian; the
+// English stays as it was.
+TEST(Lingua, TheToolsRefusalsInItalian) {
+  testi d(modifiche{});
+  const std::string cartella = d.t / "Morsalo_Torvia_linea.txt.d";
+  std::filesystem::create_directory(cartella);
+  const prova::uscita it = prova::esegui(comando_check, {cartella, d.treno, "--lang", "it"});
+  EXPECT_EQ(it.stato, 2);
+  EXPECT_EQ(it.err, "scenario check: impossibile leggere " + cartella + ": è una cartella\n");
+  const prova::uscita en = prova::esegui(comando_check, {cartella, d.treno, "--lang", "en"});
+  EXPECT_EQ(en.err, "scenario check: cannot read " + cartella + ": it is a folder\n");
+
+  // A character with no Windows-1252 byte, at its place.
+  const std::string treno = d.t.scrivi("Morsalo_Torvia_R20418-.txt", "[generale]\n\xe2\x82\xac\xe2\x86\x92\n");
+  const prova::uscita c = prova::esegui(comando_compile, {d.linea, treno, "-o", d.t / "out", "--lang", "it"});
+  EXPECT_EQ(c.stato, 2);
+  EXPECT_NE(c.err.find(treno + ":2:2: errore: il carattere \"\xe2\x86\x92\" (U+2192) non ha un byte in "
+                               "Windows-1252"),
+            std::string::npos)
+      << c.err;
 }
 
 }  // namespace

@@ -194,7 +194,7 @@ void scritture_sopra(analisi_avvisi& a) {
       const std::string cosa = oggetto_della_cella(s.tipo_precedente, s.dalla_passata);
       a.avvisa(avviso_fermata_sopra_oggetto, a.record(s.record).chiave.luogo, a.record(s.record).chiave.testo,
                {{"cella", std::to_string(s.cella)}, {"oggetto", cosa}, {"dove", a.dove(s.record_precedente)}},
-               {{a.luogo(a.record(s.record_precedente).chiave.luogo), "the record whose object is lost"}});
+               {nota_con_modello(a.luogo(a.record(s.record_precedente).chiave.luogo), nota_oggetto_perso, {})});
       continue;
     }
     coppie[{s.record, s.record_precedente}].push_back(&s);
@@ -207,7 +207,7 @@ void scritture_sopra(analisi_avvisi& a) {
                    {"dove", a.dove(prima)}};
     for (const scrittura_sopra* x : scritte) v.push_back({"cella", std::to_string(x->cella)});
     a.avvisa(avviso_codici_sovrascritti, a.record(r).chiave.luogo, a.record(r).chiave.testo, std::move(v),
-             {{a.luogo(a.record(prima).chiave.luogo), "the record whose codes are lost"}});
+             {nota_con_modello(a.luogo(a.record(prima).chiave.luogo), nota_codici_persi, {})});
   }
 }
 

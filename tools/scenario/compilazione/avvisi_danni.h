@@ -13,6 +13,9 @@
 // way an author does not expect. They come from the records the compile kept
 // and from the model it built; they never change a byte.
 
+// The notes at the record whose object, or whose codes, another wrote over.
+extern const char* const nota_oggetto_perso;
+extern const char* const nota_codici_persi;
 extern const genere_avviso avviso_pendenza_fuori_campo;
 extern const genere_avviso avviso_aderenza_fuori_campo;
 extern const genere_avviso avviso_tempo_segnale_fuori_campo;

@@ -15,11 +15,18 @@ namespace {
 
 std::string secondi(double s);
 
-// "with the performance of FILE", or of the defaults for the train's coaches.
-std::string prestazioni_in_parole(const argomenti& a) {
-  if (const std::string* f = argomento_di(a, "file_prestazioni")) return "with the performance of " + *f;
+// "with the performance of FILE", or of the defaults for the train's coaches
+// (a form for one coach and for more).
+constexpr const char* prestazioni[] = {
+    "with the performance of {file_prestazioni}",
+    "with the default performance of a regional train of {vetture} coach",
+    "with the default performance of a regional train of {vetture} coaches",
+};
+
+std::string prestazioni_in_parole(const argomenti& a, lingua l, const char* contesto) {
+  if (argomento_di(a, "file_prestazioni")) return frase(l, contesto, prestazioni[0], a);
   const std::string& n = valore_di(a, "vetture");
-  return "with the default performance of a regional train of " + n + " coach" + (n == "1" ? "" : "es");
+  return frase_n(l, contesto, prestazioni[1], prestazioni[2], n == "1" ? 1 : 2, a);
 }
 
 argomenti argomenti_prestazioni(const dati_treno& d) {
@@ -27,34 +34,57 @@ argomenti argomenti_prestazioni(const dati_treno& d) {
   return {{"vetture", std::to_string(d.vetture)}};
 }
 
-std::string parole_orario_stretto(const argomenti& a, lingua) {
-  const std::string* sosta = argomento_di(a, "sosta");
-  const std::string& ritardo = valore_di(a, "ritardo_s");
-  return ": the train arrives at " + valore_di(a, "arrivo_minimo") + " at the earliest, " +
-         secondi(ritardo.empty() ? 0 : static_cast<double>(std::stoll(ritardo))) + " after the scheduled arrival " +
-         valore_di(a, "arrivo_previsto") +
-         (sosta ? " (the time written minus the stop of " + *sosta + " s)" : std::string()) + ", " +
-         prestazioni_in_parole(a) + "; give the train more time, or a shorter stop before";
+// Each kind's sentences, then the words of the performance under its code.
+template <size_t n>
+std::vector<testo_da_tradurre> con_prestazioni(const char* codice, const char* const (&frasi)[n]) {
+  std::vector<testo_da_tradurre> t = frasi_sotto(codice, frasi);
+  t.push_back({codice, prestazioni[0]});
+  t.push_back({codice, prestazioni[1], prestazioni[2]});
+  return t;
 }
 
-std::string parole_frenata(const argomenti& a, lingua) {
-  auto v = [&](const char* nome) { return valore_di(a, nome); };
-  return ": braking from " + v("in_forza") + " km/h, the speed in force at its advance warning (" + v("avviso_m") +
-         " m), down to " + v("velocita") + " km/h needs " + v("serve_m") + " m at " + v("decelerazione") +
-         " m/s², " + prestazioni_in_parole(a) + "; the warning stands 1200 m before, which allows " +
-         v("massima") + " km/h at most";
+constexpr const char* orario_stretto[] = {
+    ": the train arrives at {arrivo_minimo} at the earliest, {ritardo} after the scheduled arrival {arrivo_previsto}, "
+    "{prestazioni}; give the train more time, or a shorter stop before",
+    ": the train arrives at {arrivo_minimo} at the earliest, {ritardo} after the scheduled arrival {arrivo_previsto} "
+    "(the time written minus the stop of {sosta} s), {prestazioni}; give the train more time, or a shorter stop "
+    "before",
+};
+
+std::string parole_orario_stretto(const argomenti& a, lingua l) {
+  constexpr const char* c = "timetable_too_fast";
+  const std::string& ritardo = valore_di(a, "ritardo_s");
+  argomenti v = a;
+  v.push_back({"ritardo", secondi(ritardo.empty() ? 0 : static_cast<double>(std::stoll(ritardo)))});
+  v.push_back({"prestazioni", prestazioni_in_parole(a, l, c)});
+  return frase(l, c, orario_stretto[argomento_di(a, "sosta") ? 1 : 0], v);
+}
+
+constexpr const char* frenata[] = {
+    ": braking from {in_forza} km/h, the speed in force at its advance warning ({avviso_m} m), down to {velocita} km/h "
+    "needs {serve_m} m at {decelerazione} m/s², {prestazioni}; the warning stands 1200 m before, which allows "
+    "{massima} km/h at most",
+};
+
+std::string parole_frenata(const argomenti& a, lingua l) {
+  constexpr const char* c = "slowdown_braking_too_long";
+  argomenti v = a;
+  v.push_back({"prestazioni", prestazioni_in_parole(a, l, c)});
+  return frase(l, c, frenata[0], v);
 }
 
 }  // namespace
 
 const genere_avviso avviso_orario_troppo_stretto = {
     "timetable_too_fast", "a timetable gives less time between two stations than the speed limits need",
-    parole_orario_stretto};
+    parole_orario_stretto, grado_diagnostica::avviso, nullptr,
+    [] { return con_prestazioni("timetable_too_fast", orario_stretto); }};
 const genere_avviso avviso_frenata_rallentamento = {
     "slowdown_braking_too_long",
     "braking from the speed in force at a slowdown's advance warning down to its speed needs more than the 1200 m "
     "the warning stands before it",
-    parole_frenata};
+    parole_frenata, grado_diagnostica::avviso, nullptr,
+    [] { return con_prestazioni("slowdown_braking_too_long", frenata); }};
 
 namespace {
 
@@ -205,7 +235,9 @@ void avvisi_frenata(analisi_avvisi& a, const linea_marcia& l, const dati_treno& 
 
 }  // namespace
 
-std::string con_quali_prestazioni(const dati_treno& d) { return prestazioni_in_parole(argomenti_prestazioni(d)); }
+std::string con_quali_prestazioni(const dati_treno& d) {
+  return prestazioni_in_parole(argomenti_prestazioni(d), lingua::en, "timetable_too_fast");
+}
 
 bool avviso_della_marcia(const messaggio_avviso& a) {
   return a.genere == &avviso_orario_troppo_stretto || a.genere == &avviso_frenata_rallentamento;

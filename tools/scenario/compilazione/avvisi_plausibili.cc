@@ -220,8 +220,8 @@ void numero_valori(analisi_avvisi& a, int32_t r, const std::vector<bool>& sconos
     if (stessa_riga(x.valori[i].luogo, x.chiave.luogo) || x.valori[i].luogo.testo != x.chiave.luogo.testo) continue;
     g.push_back({"scritti", n(static_cast<int64_t>(i))});
     a.avvisa(avviso_numero_valori, x.chiave.luogo, x.chiave.testo, std::move(g),
-             {{a.luogo(x.valori[i].luogo), "the " + ordinale(static_cast<int64_t>(i) + 1) +
-                                               " value was read here, from the line after"}});
+             {nota_con_modello(a.luogo(x.valori[i].luogo), nota_valore_dalla_riga_dopo,
+                               {{"ordinale", ordinale(static_cast<int64_t>(i) + 1)}})});
     return;
   }
 

@@ -16,6 +16,8 @@ extern const genere_avviso avviso_velocita_oltre_400;
 extern const genere_avviso avviso_valori_scambiati;
 extern const genere_avviso avviso_lato_curva_ignoto;
 extern const genere_avviso avviso_numero_valori;
+// The note of a value taken from the line after: "the 3rd value was read here...".
+extern const char* const nota_valore_dalla_riga_dopo;
 
 // The warning is one of these kinds: about what the author meant, not about
 // a value that changes when stored.

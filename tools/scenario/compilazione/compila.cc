@@ -122,7 +122,7 @@ int esegui_compile(const opzioni_compile& o, std::ostream& out, std::ostream& er
   compilazione_autore c;
   if (const std::optional<rifiuto_compilazione> no = prepara_compilazione(r, c)) {
     if (no->uso) return uso(err, no->messaggio);
-    err << testo_rifiuto(*no, "scenario compile") << "\n";
+    err << testo_rifiuto(*no, "scenario compile", r.lingua_messaggi) << "\n";
     return 2;
   }
   const testo_autore& linea = c.linea;

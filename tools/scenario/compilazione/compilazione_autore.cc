@@ -26,20 +26,41 @@ namespace {
 // A source text larger than this is not a source text.
 constexpr uintmax_t testo_massimo = 64u << 20;
 
+// The refusals' sentences, as the catalogue keys them.
+constexpr const char* rifiuto_ctx = "rifiuto";
+constexpr const char* r_cartella = "cannot read {percorso}: it is a folder";
+constexpr const char* r_troppo = "cannot read {percorso}: larger than {mib} MiB, too large for a source text";
+constexpr const char* r_sistema = "cannot read {percorso}: {motivo}";
+constexpr const char* r_carattere =
+    "the character {carattere}({punto}) has no Windows-1252 byte, and the simulator reads Windows-1252 texts: write "
+    "it with a character Windows-1252 holds (the text was read as {codifica})";
+constexpr const char* r_non_valido = "the text is not valid {codifica}: {perche}";
+constexpr const char* r_non_valido_utf8 =
+    "the text is not valid {codifica}: {perche}; give --encoding windows-1252 for a Windows-1252 text";
+
+// A refusal made of a sentence and its values, its English filled in.
+rifiuto_compilazione rifiuto(const char* modello, argomenti valori) {
+  rifiuto_compilazione r;
+  r.messaggio = con_valori(modello, valori);
+  r.modello = modello;
+  r.valori = std::move(valori);
+  return r;
+}
+
 // The whole of a source text, or why it cannot be read. A pipe or a device
 // is read too, up to the size a text may have.
-std::optional<std::string> leggi_sorgente(const std::string& percorso, std::string& perche) {
+std::optional<std::string> leggi_sorgente(const std::string& percorso, rifiuto_compilazione& no) {
   const fs::path p = percorso_utf8(percorso);
-  const std::string troppo = "cannot read " + percorso + ": larger than " +
-                             std::to_string(testo_massimo >> 20) + " MiB, too large for a source text";
+  const rifiuto_compilazione troppo =
+      rifiuto(r_troppo, {{"percorso", percorso}, {"mib", std::to_string(testo_massimo >> 20)}});
   std::error_code ec;
   const fs::file_status s = fs::status(p, ec);
   if (fs::is_directory(s)) {
-    perche = "cannot read " + percorso + ": it is a folder";
+    no = rifiuto(r_cartella, {{"percorso", percorso}});
     return std::nullopt;
   }
   if (fs::is_regular_file(s) && fs::file_size(p, ec) > testo_massimo && !ec) {
-    perche = troppo;
+    no = troppo;
     return std::nullopt;
   }
   std::string dati;
@@ -48,10 +69,10 @@ std::optional<std::string> leggi_sorgente(const std::string& percorso, std::stri
     case esito_lettura::letto:
       return dati;
     case esito_lettura::troppo_grande:
-      perche = troppo;
+      no = troppo;
       return std::nullopt;
     default:
-      perche = "cannot read " + percorso + ": " + std::strerror(numero);
+      no = rifiuto(r_sistema, {{"percorso", percorso}, {"motivo", std::strerror(numero)}});
       return std::nullopt;
   }
 }
@@ -75,19 +96,24 @@ std::string nome_leggibile(codifica_letta c) {
   }
 }
 
-// Why a text could not become Windows-1252; its place is given apart.
-std::string testo_errore_codifica(const testo_codificato& t) {
+// Why a text could not become Windows-1252, at the text's place.
+rifiuto_compilazione rifiuto_codifica(const testo_codificato& t, const std::string& percorso) {
   const errore_codifica& e = *t.errore;
-  std::string s;
+  rifiuto_compilazione r;
   if (e.punto_codice != 0 || !e.carattere.empty()) {
     std::string mostrato = e.punto_codice < 0x20 ? std::string() : "\"" + e.carattere + "\" ";
-    return s + "the character " + mostrato + "(" + punto_u(e.punto_codice) +
-           ") has no Windows-1252 byte, and the simulator reads Windows-1252 texts: write it with a character "
-           "Windows-1252 holds (the text was read as " + nome_leggibile(t.codifica) + ")";
+    r = rifiuto(r_carattere, {{"carattere", mostrato},
+                              {"punto", punto_u(e.punto_codice)},
+                              {"codifica", nome_leggibile(t.codifica)}});
+  } else {
+    const bool utf8 = t.codifica == codifica_letta::utf_8 && !t.con_marca;
+    r = rifiuto(utf8 ? r_non_valido_utf8 : r_non_valido,
+                {{"codifica", nome_leggibile(t.codifica)}, {"perche", e.perche}});
   }
-  s += "the text is not valid " + nome_leggibile(t.codifica) + ": " + e.perche;
-  if (t.codifica == codifica_letta::utf_8 && !t.con_marca) s += "; give --encoding windows-1252 for a Windows-1252 text";
-  return s;
+  r.con_luogo = true;
+  r.file = percorso;
+  r.luogo = e.luogo;
+  return r;
 }
 
 // The order of a place in the texts: the line text, then the train text,
@@ -165,9 +191,9 @@ std::optional<rifiuto_compilazione> leggi_dati_treno(const richiesta_compilazion
     if (!fs::is_regular_file(accanto, ec)) return std::nullopt;
     percorso = testo_percorso(accanto);
   }
-  std::string perche;
-  std::optional<std::string> byte = leggi_sorgente(percorso, perche);
-  if (!byte) return rifiuto_compilazione{false, perche, false, {}, {}};
+  rifiuto_compilazione no;
+  std::optional<std::string> byte = leggi_sorgente(percorso, no);
+  if (!byte) return no;
   prestazioni prova;
   if (const auto e = leggi_prestazioni(*byte, prova)) {
     return rifiuto_compilazione{false, e->messaggio, true, percorso, {e->riga, e->colonna}};
@@ -185,10 +211,22 @@ std::optional<rifiuto_compilazione> leggi_dati_treno(const richiesta_compilazion
 
 }  // namespace
 
-std::string testo_rifiuto(const rifiuto_compilazione& r, const std::string& comando) {
-  if (!r.con_luogo) return comando + ": " + r.messaggio;
-  return r.file + ":" + std::to_string(r.luogo.riga) + ":" + std::to_string(r.luogo.colonna) + ": error: " +
-         r.messaggio;
+std::string parole_rifiuto(const rifiuto_compilazione& r, lingua l) {
+  return r.modello ? frase(l, rifiuto_ctx, r.modello, r.valori) : r.messaggio;
+}
+
+std::string testo_rifiuto(const rifiuto_compilazione& r, const std::string& comando, lingua l) {
+  if (!r.con_luogo) return comando + ": " + parole_rifiuto(r, l);
+  return r.file + ":" + std::to_string(r.luogo.riga) + ":" + std::to_string(r.luogo.colonna) + ": " +
+         traduci(l, "cornice", "error: ") + parole_rifiuto(r, l);
+}
+
+std::vector<testo_da_tradurre> testi_da_tradurre_dei_rifiuti() {
+  std::vector<testo_da_tradurre> t;
+  for (const char* x : {r_cartella, r_troppo, r_sistema, r_carattere, r_non_valido, r_non_valido_utf8}) {
+    t.push_back({rifiuto_ctx, x});
+  }
+  return t;
 }
 
 std::optional<rifiuto_compilazione> prepara_compilazione(const richiesta_compilazione& r, compilazione_autore& c) {
@@ -202,14 +240,11 @@ std::optional<rifiuto_compilazione> prepara_compilazione(const richiesta_compila
   // Both texts are read, and converted, before anything else happens.
   for (auto [t, l, dati] : {std::tuple{&c.linea, &c.letta_linea, &r.dati_linea},
                             std::tuple{&c.treno, &c.letta_treno, &r.dati_treno}}) {
-    std::string perche;
-    std::optional<std::string> byte = *dati ? *dati : leggi_sorgente(t->percorso, perche);
-    if (!byte) return rifiuto_compilazione{false, perche, false, {}, {}};
+    rifiuto_compilazione no;
+    std::optional<std::string> byte = *dati ? *dati : leggi_sorgente(t->percorso, no);
+    if (!byte) return no;
     testo_codificato letto = leggi_codifica(*byte, *dati ? r.codifica_dati : r.codifica);
-    if (letto.errore) {
-      return rifiuto_compilazione{false, testo_errore_codifica(letto), true, t->percorso,
-                                  letto.errore->luogo};
-    }
+    if (letto.errore) return rifiuto_codifica(letto, t->percorso);
     t->byte = std::move(letto.byte);
     *l = {letto.codifica, letto.con_marca};
   }

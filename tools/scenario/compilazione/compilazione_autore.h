@@ -78,16 +78,27 @@ struct compilazione_autore {
 // cannot be read or converted. Both end the command with status 2.
 struct rifiuto_compilazione {
   bool uso = false;       // print the usage line after it
-  std::string messaggio;  // the words alone: no command's name, no place
+  std::string messaggio;  // the words alone: no command's name, no place; in English
   bool con_luogo = false;
   // With con_luogo: the text at fault (its path as given) and the place.
   std::string file;
   luogo_carattere luogo;
+  // The words' sentence, keyed in the catalogue under "rifiuto", and the
+  // values it names, when the tool made them: another language takes its
+  // own words from them.
+  const char* modello = nullptr;
+  argomenti valori{};
 };
 
+// The refusal's words in language `l`.
+std::string parole_rifiuto(const rifiuto_compilazione& r, lingua l);
+
 // The refusal as printed: "FILE:LINE:COLUMN: error: ..." at a place, else
-// after the command's name ("scenario check: ...").
-std::string testo_rifiuto(const rifiuto_compilazione& r, const std::string& comando);
+// after the command's name ("scenario check: ..."), in language `l`.
+std::string testo_rifiuto(const rifiuto_compilazione& r, const std::string& comando, lingua l = lingua::en);
+
+// The sentences of the refusals, for the catalogue.
+std::vector<testo_da_tradurre> testi_da_tradurre_dei_rifiuti();
 
 // Works out the names and reads both texts into `c`.
 std::optional<rifiuto_compilazione> prepara_compilazione(const richiesta_compilazione& r, compilazione_autore& c);

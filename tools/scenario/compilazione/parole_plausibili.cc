@@ -10,43 +10,46 @@
 namespace {
 
 // A record kind as an author names one record of it.
+struct nome_record {
+  const char* genere;
+  const char* nome;
+};
+constexpr nome_record nomi_dei_record[] = {
+    {"lunghezza percorso", "a line length"},
+    {"progressiva chilometrica", "a kilometre progressive"},
+    {"sfondo", "a background"},
+    {"ripetizione segnali", "a signal repetition"},
+    {"pendenza", "a gradient"},
+    {"curva", "a curve"},
+    {"montagna", "a mountain stretch"},
+    {"indicatori_vmax", "a pair of speed indicators"},
+    {"cartello_indicatore", "a sign"},
+    {"massa frenata", "a braked mass"},
+    {"vetture", "a number of cars"},
+    {"velocita", "a speed limit"},
+    {"aderenza", "an adhesion"},
+    {"orologio", "a clock"},
+    {"sabbia", "a sand supply"},
+    {"segnale", "a signal"},
+    {"rallentamento", "a slowdown"},
+    {"abbattimento", "an abbattimento item"},
+    {"stazione", "a station"},
+};
+
+}  // namespace
+
+const char* const nota_valore_dalla_riga_dopo = "the {ordinale} value was read here, from the line after";
+
+namespace {
+
 std::string un_record(std::string_view genere) {
-  struct voce {
-    std::string_view genere, nome;
-  };
-  static const voce nomi[] = {
-      {"lunghezza percorso", "a line length"},
-      {"progressiva chilometrica", "a kilometre progressive"},
-      {"sfondo", "a background"},
-      {"ripetizione segnali", "a signal repetition"},
-      {"pendenza", "a gradient"},
-      {"curva", "a curve"},
-      {"montagna", "a mountain stretch"},
-      {"indicatori_vmax", "a pair of speed indicators"},
-      {"cartello_indicatore", "a sign"},
-      {"massa frenata", "a braked mass"},
-      {"vetture", "a number of cars"},
-      {"velocita", "a speed limit"},
-      {"aderenza", "an adhesion"},
-      {"orologio", "a clock"},
-      {"sabbia", "a sand supply"},
-      {"segnale", "a signal"},
-      {"rallentamento", "a slowdown"},
-      {"abbattimento", "an abbattimento item"},
-      {"stazione", "a station"},
-  };
-  for (const voce& v : nomi) {
-    if (v.genere == genere) return std::string(v.nome);
+  for (const nome_record& v : nomi_dei_record) {
+    if (v.genere == genere) return v.nome;
   }
   return "a \"" + std::string(genere) + "\" record";
 }
 
-// "this slowdown", "this speed limit".
-std::string questo(const argomenti& a) {
-  const std::string u = un_record(valore_di(a, "genere"));
-  return "this" + u.substr(u.find(' '));
-}
-
+// "1st", "12th", "23rd".
 std::string ordinale(const std::string& numero) {
   const long long v = std::stoll(numero);
   const long long d = v % 10, c = v % 100;
@@ -102,83 +105,86 @@ std::string parole_limite_zero(const argomenti& a, lingua l) {
   return frase(l, "speed_limit_zero", limite_zero[come == "nessuno" ? 0 : come == "prima" ? 1 : 2], a);
 }
 
-// The case of a speed limit, or of a slowdown; nothing for another kind.
-std::optional<size_t> velocita_o_rallentamento(const argomenti& a) {
-  const std::string& g = valore_di(a, "genere");
-  if (g == "velocita") return 0;
-  if (g == "rallentamento") return 1;
-  return std::nullopt;
-}
+// The case of a speed limit, or of a slowdown: the only kinds these warn of.
+size_t velocita_o_rallentamento(const argomenti& a) { return valore_di(a, "genere") == "rallentamento" ? 1 : 0; }
 
 std::string parole_oltre_400(const argomenti& a, lingua l) {
-  if (const std::optional<size_t> k = velocita_o_rallentamento(a)) return frase(l, "speed_above_400", oltre_400[*k], a);
-  return ": " + questo(a) + " lets the train run at " + valore_di(a, "velocita") +
-         " km/h, more than the 400 km/h any train runs, as if a position stood in the speed's place; write the "
-         "position first, then the speed in km/h";
+  return frase(l, "speed_above_400", oltre_400[velocita_o_rallentamento(a)], a);
 }
 
 std::string parole_scambiati(const argomenti& a, lingua l) {
-  if (const std::optional<size_t> k = velocita_o_rallentamento(a)) {
-    return frase(l, "position_and_speed_swapped", scambiati[*k], a);
-  }
-  const std::string& p = valore_di(a, "posizione");
-  const std::string& v = valore_di(a, "velocita");
-  return ": " + questo(a) + " stands at " + p + " m with a speed of " + v +
-         " km/h, which reads as its speed and its position the wrong way round; write the position first, then "
-         "the speed: \"" + v + ", " + p + "\"";
+  return frase(l, "position_and_speed_swapped", scambiati[velocita_o_rallentamento(a)], a);
 }
 
 std::string parole_lato_ignoto(const argomenti& a, lingua l) {
   return frase(l, "curve_side_not_s_or_d", lato_ignoto[argomento_di(a, "lettera") ? 0 : 1], a);
 }
 
-// "1 value", "11 values".
-std::string valori(const std::string& quanti) { return quanti + (quanti == "1" ? " value" : " values"); }
+// Too few values, one field too many, more fields too many: each with its
+// form for a record of one value and of more.
+constexpr const char* numero_valori[][2] = {
+    {": {record} takes {attesi} value, and this line has {scritti}, so the {ordinale} is read from the line after; "
+     "write {attesi} value on this line",
+     ": {record} takes {attesi} values, and this line has {scritti}, so the {ordinale} is read from the line after; "
+     "write {attesi} values on this line"},
+    {": {record} takes {attesi} value, and this line has {scritti}; the field after the {ordinale} is read as a "
+     "keyword field, matches no record and is passed over; write {attesi} value",
+     ": {record} takes {attesi} values, and this line has {scritti}; the field after the {ordinale} is read as a "
+     "keyword field, matches no record and is passed over; write {attesi} values"},
+    {": {record} takes {attesi} value, and this line has {scritti}; the {in_piu} fields after the {ordinale} are "
+     "read as keyword fields, match no record and are passed over; write {attesi} value",
+     ": {record} takes {attesi} values, and this line has {scritti}; the {in_piu} fields after the {ordinale} are "
+     "read as keyword fields, match no record and are passed over; write {attesi} values"},
+};
+constexpr const char* record_ignoto = "a \"{genere}\" record";
 
-std::string parole_numero_valori(const argomenti& a, lingua) {
+std::string parole_numero_valori(const argomenti& a, lingua l) {
+  constexpr const char* c = "value_count_differs";
+  const std::string& genere = valore_di(a, "genere");
   const std::string& attesi = valore_di(a, "attesi");
   const std::string& scritti = valore_di(a, "scritti");
-  const std::string prende = ": " + un_record(valore_di(a, "genere")) + " takes " + valori(attesi) +
-                             ", and this line has " + scritti;
+  const std::string nome = un_record(genere);
   const long long in_piu = std::stoll(scritti) - std::stoll(attesi);
-  if (in_piu < 0) {
-    return prende + ", so the " + ordinale(std::to_string(std::stoll(scritti) + 1)) +
-           " is read from the line after; write " + valori(attesi) + " on this line";
-  }
-  const std::string dopo = " after the " + ordinale(attesi);
-  if (in_piu == 1) {
-    return prende + "; the field" + dopo + " is read as a keyword field, matches no record and is passed over; "
-           "write " + valori(attesi);
-  }
-  return prende + "; the " + std::to_string(in_piu) + " fields" + dopo + " are read as keyword fields, match no "
-         "record and are passed over; write " + valori(attesi);
+  argomenti v = {{"record", nome == "a \"" + genere + "\" record" ? frase(l, c, record_ignoto, {{"genere", genere}})
+                                                                  : std::string(traduci(l, c, nome.c_str()))},
+                 {"attesi", attesi},
+                 {"scritti", scritti},
+                 {"in_piu", std::to_string(in_piu)},
+                 {"ordinale", ordinale(in_piu < 0 ? std::to_string(std::stoll(scritti) + 1) : attesi)}};
+  const size_t k = in_piu < 0 ? 0 : in_piu == 1 ? 1 : 2;
+  return frase_n(l, c, numero_valori[k][0], numero_valori[k][1], std::stoll(attesi), valori_tradotti(v, l));
+}
+
+std::vector<testo_da_tradurre> testi_numero_valori() {
+  std::vector<testo_da_tradurre> t;
+  for (const auto& x : numero_valori) t.push_back({"value_count_differs", x[0], x[1]});
+  t.push_back({"value_count_differs", record_ignoto});
+  for (const nome_record& v : nomi_dei_record) t.push_back({"value_count_differs", v.nome});
+  t.push_back({"nota", nota_valore_dalla_riga_dopo});
+  return t;
 }
 
 }  // namespace
 
 const genere_avviso avviso_rallentamento_non_sotto = {
     "slowdown_not_below_limit", "a slowdown's speed is not below the speed limit in force where it starts",
-    parole_non_sotto};
+    parole_non_sotto, grado_diagnostica::avviso, nullptr,
+    [] { return frasi_sotto("slowdown_not_below_limit", non_sotto); }};
 const genere_avviso avviso_limite_zero = {
-    "speed_limit_zero", "a speed limit of 0 km/h holds between the first station and the last", parole_limite_zero};
+    "speed_limit_zero", "a speed limit of 0 km/h holds between the first station and the last", parole_limite_zero, grado_diagnostica::avviso, nullptr,
+    [] { return frasi_sotto("speed_limit_zero", limite_zero); }};
 const genere_avviso avviso_velocita_oltre_400 = {
-    "speed_above_400", "a speed limit or a slowdown's speed above 400 km/h", parole_oltre_400};
+    "speed_above_400", "a speed limit or a slowdown's speed above 400 km/h", parole_oltre_400, grado_diagnostica::avviso, nullptr,
+    [] { return frasi_sotto("speed_above_400", oltre_400); }};
 const genere_avviso avviso_valori_scambiati = {
     "position_and_speed_swapped",
     "a speed limit or a slowdown at a position below 100 m with a speed in the thousands: the two look swapped",
-    parole_scambiati};
+    parole_scambiati, grado_diagnostica::avviso, nullptr,
+    [] { return frasi_sotto("position_and_speed_swapped", scambiati); }};
 const genere_avviso avviso_lato_curva_ignoto = {
     "curve_side_not_s_or_d", "a curve keyword whose side letter is neither s nor d turns to side d",
-    parole_lato_ignoto};
+    parole_lato_ignoto, grado_diagnostica::avviso, nullptr,
+    [] { return frasi_sotto("curve_side_not_s_or_d", lato_ignoto); }};
 const genere_avviso avviso_numero_valori = {
-    "value_count_differs", "a record's line has more or fewer values than the record takes", parole_numero_valori};
+    "value_count_differs", "a record's line has more or fewer values than the record takes", parole_numero_valori, grado_diagnostica::avviso, nullptr, testi_numero_valori};
 
-std::vector<testo_da_tradurre> testi_da_tradurre_plausibili() {
-  std::vector<testo_da_tradurre> t;
-  for (const char* x : non_sotto) t.push_back({"slowdown_not_below_limit", x});
-  for (const char* x : limite_zero) t.push_back({"speed_limit_zero", x});
-  for (const char* x : oltre_400) t.push_back({"speed_above_400", x});
-  for (const char* x : scambiati) t.push_back({"position_and_speed_swapped", x});
-  for (const char* x : lato_ignoto) t.push_back({"curve_side_not_s_or_d", x});
-  return t;
-}

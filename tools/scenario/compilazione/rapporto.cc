@@ -68,7 +68,8 @@ std::string parole_record_sconosciuto(const argomenti& a, lingua l) {
 const genere_avviso avviso_record_sconosciuto = {
     "record_sconosciuto",
     "a field in keyword position matches no record and is passed over, with the value fields after it on its line",
-    parole_record_sconosciuto};
+    parole_record_sconosciuto, grado_diagnostica::avviso, nullptr,
+    [] { return frasi_sotto("record_sconosciuto", sconosciuto); }};
 
 namespace {
 
@@ -95,18 +96,18 @@ std::string parole_senza_generale(const argomenti& a, lingua l) {
 const genere_avviso avviso_fuori_sezione = {
     "record_outside_its_section",
     "a record of the body stands in the general section, where it is not read, because no section header ended it",
-    parole_fuori_sezione, grado_diagnostica::errore};
+    parole_fuori_sezione, grado_diagnostica::errore, nullptr, [] { return frasi_sotto("record_outside_its_section", fuori_sezione); }};
 const genere_avviso avviso_testo_tagliato = {
     "text_cut_at_comma", "a station's name or a sign's text holds a comma, and the part after it is lost",
-    parole_testo_tagliato, grado_diagnostica::errore};
+    parole_testo_tagliato, grado_diagnostica::errore, nullptr, [] { return frasi_sotto("text_cut_at_comma", tagliato); }};
 const genere_avviso avviso_parola_storpiata = {
     "misspelt_keyword",
     "a field in keyword position within two edits of a keyword, or followed on its line by values, matches no "
     "record: its line is lost",
-    parole_parola_storpiata, grado_diagnostica::errore};
+    parole_parola_storpiata, grado_diagnostica::errore, nullptr, [] { return frasi_sotto("misspelt_keyword", storpiata); }};
 const genere_avviso avviso_senza_generale = {
     "train_text_without_general", "a train text without a \"[generale]\" header compiles to a train with nothing in it",
-    parole_senza_generale, grado_diagnostica::errore};
+    parole_senza_generale, grado_diagnostica::errore, nullptr, [] { return frasi_sotto("train_text_without_general", senza_generale_parole); }};
 
 const std::string* argomento_di(const argomenti& a, const char* nome) {
   for (const argomento& x : a) {
@@ -139,6 +140,11 @@ std::string seguito_avviso(const messaggio_avviso& a, lingua l) {
 
 std::string frase(lingua l, const char* contesto, const char* modello, const argomenti& a) {
   return con_valori(traduci(l, contesto, modello), a);
+}
+
+std::string frase_n(lingua l, const char* contesto, const char* singolare, const char* plurale, long long n,
+                    const argomenti& a) {
+  return con_valori(traduci_n(l, contesto, singolare, plurale, n), a);
 }
 
 std::string con_valori(const char* modello, const argomenti& valori) {
@@ -213,19 +219,6 @@ struct contesto {
     return x && x->generi.size() == 1 ? x->generi[0] : nullptr;
   }
 
-  // "the speed of velocita", or "this field".
-  std::string nome_campo(riferimento_campo c) const {
-    const char* g = genere(c.record);
-    const std::string nome = nome_del_valore(g, c.valore);
-    return nome.empty() ? "this field" : nome + " of " + g;
-  }
-
-  // A record by its kind: "this segnale record".
-  std::string questo_record(int32_t r) const {
-    const char* g = genere(r);
-    return g ? std::string("this ") + g + " record" : "this record";
-  }
-
   bool dalla_passata(int32_t k) const {
     return k >= 0 && static_cast<size_t>(k) < d.origine_celle.size() &&
            d.origine_celle[static_cast<size_t>(k)].dalla_passata;
@@ -298,6 +291,8 @@ constexpr const char* unita_ctx = "unita";
 constexpr const char* unita_parole[] = {" of metres", " of seconds", " in km/h", " in per mille"};
 // The names of a record's values, translated as values of the words.
 constexpr const char* valore_ctx = "valore";
+// The objects of the cells ("a signal"), translated as values of the words.
+constexpr const char* oggetto_ctx = "oggetto";
 
 // The unit of the n-th value of a record of kind `genere`, as a number's
 // words end: " of metres", " in km/h"; nothing when it has none.
@@ -360,51 +355,8 @@ nota_messaggio dettaglio_fallimento(const contesto& x, const causa_errore& c) {
   return n;
 }
 
+// A note whose words are made here and have no sentence in the catalogue.
 nota_messaggio nota(luogo_messaggio luogo, std::string testo) { return {std::move(luogo), std::move(testo)}; }
-
-// A note of the compile, in words.
-nota_messaggio nota_della_compilazione(const contesto& x, const causa_errore& c, const nota_errore& n,
-                                       int32_t codice) {
-  switch (n.genere) {
-    case genere_nota::fermato_qui:
-      return nota(x.luogo(n.campo), "the train text stopped at " + x.questo_record(n.campo.record) +
-                                        ", its first signal or slowdown after that error, which took its "
-                                        "position");
-    case genere_nota::valore_in_vigore: {
-      const char* g = x.genere(c.campo.record);
-      const std::string cosa = g && std::string_view(g) == "pendenza" ? "gradient" : "speed";
-      if (!n.campo.presente()) {
-        return nota({}, "it failed when the " + cosa + " in force filled the cells after the last record");
-      }
-      return nota(x.luogo(n.campo), "it failed here, when " + x.questo_record(n.campo.record) + " carried the " +
-                                        cosa + " in force on to its cells");
-    }
-    case genere_nota::progressiva_riordinata:
-      return nota(x.luogo(n.campo), "the kilometre progressives are put in order here, where the general "
-                                    "section ends");
-    case genere_nota::cella_occupata: {
-      std::string s = "cell " + std::to_string(n.cella) + " already holds " +
-                      oggetto_della_cella(n.tipo_cella, x.dalla_passata(n.cella));
-      if (codice == 1250 || codice == 1251) {
-        s = "cell 1 holds " + oggetto_della_cella(n.tipo_cella, x.dalla_passata(1)) +
-            ", and the cell file keeps its " + (codice == 1250 ? "mark" : "integrity code") + " in that cell";
-        return nota({}, s);
-      }
-      const luogo_messaggio l = x.luogo(n.campo);
-      if (l.riga > 0) s += ", placed by " + x.questo_record(n.campo.record);
-      return nota(l, s);
-    }
-    case genere_nota::cella_della_passata: {
-      std::string s = "at cell " + std::to_string(n.cella);
-      if (n.tipo_cella != vuota) s += ", which holds " + oggetto_della_cella(n.tipo_cella, x.dalla_passata(n.cella));
-      return nota({}, s);
-    }
-    case genere_nota::letto_come_record:
-      return nota(x.luogo(n.campo), std::string("read as a ") + (n.genere_record ? n.genere_record : "") +
-                                        " record");
-  }
-  return {};
-}
 
 std::string prefisso(const luogo_messaggio& l) {
   if (l.file.empty()) return "";
@@ -462,6 +414,53 @@ constexpr const char* nota_generale_prima =
     "nothing before a \"[generale]\" field is read; start the text with \"[generale]\"";
 constexpr const char* nota_stazione_prima = "the station before it, {nome}, stands here; move one of the two";
 constexpr const char* nota_stazione_prima_senza_nome = "the station before it stands here; move one of the two";
+
+// The notes about the cells and the records of an error. A sentence that
+// names a record by its kind has a second form for a record of no one kind.
+constexpr const char* nc_fermato[] = {
+    "the train text stopped at this {genere} record, its first signal or slowdown after that error, which took its "
+    "position",
+    "the train text stopped at this record, its first signal or slowdown after that error, which took its position",
+};
+constexpr const char* nc_fallito_dopo[] = {
+    "it failed when the speed in force filled the cells after the last record",
+    "it failed when the gradient in force filled the cells after the last record",
+};
+constexpr const char* nc_fallito_qui[] = {
+    "it failed here, when this {genere} record carried the speed in force on to its cells",
+    "it failed here, when this {genere} record carried the gradient in force on to its cells",
+    "it failed here, when this record carried the speed in force on to its cells",
+    "it failed here, when this record carried the gradient in force on to its cells",
+};
+constexpr const char* nc_riordinate = "the kilometre progressives are put in order here, where the general section ends";
+constexpr const char* nc_occupata[] = {
+    "cell {cella} already holds {oggetto}",
+    "cell {cella} already holds {oggetto}, placed by this {genere} record",
+    "cell {cella} already holds {oggetto}, placed by this record",
+};
+constexpr const char* nc_cella_uno[] = {
+    "cell 1 holds {oggetto}, and the cell file keeps its mark in that cell",
+    "cell 1 holds {oggetto}, and the cell file keeps its integrity code in that cell",
+};
+constexpr const char* nc_passata[] = {"at cell {cella}", "at cell {cella}, which holds {oggetto}"};
+constexpr const char* nc_letto_come = "read as a {genere} record";
+constexpr const char* nc_marcatore[] = {
+    "cell {cella}, {distanza} cells before the start, holds {oggetto}",
+    "cell {cella}, {distanza} cells before the start, holds {oggetto}, placed by this {genere} record",
+    "cell {cella}, {distanza} cells before the start, holds {oggetto}, placed by this record",
+};
+constexpr const char* nc_marcatore_libero =
+    "a marker needs one of these three cells free: move the slowdown, or what stands there";
+constexpr const char* nc_progressive = "kilometre progressives are checked once both texts are read";
+constexpr const char* nc_fine_generale = "the general section ends here without one";
+constexpr const char* nc_intestazione =
+    "{campo} holds the keyword \"{genere}\", so it was read as a {genere} record, taking its values from the fields "
+    "after it";
+constexpr const char* nc_letto_qui[] = {"{valore} of {genere} was read here", "the value was read here"};
+constexpr const char* nc_anche[] = {
+    "the texts had also recorded error {codice} at {posizione} m: {descrizione_errore}",
+    "the texts had also recorded error {codice}: {descrizione_errore}",
+};
 }  // namespace
 
 const char* const nota_trovato_dopo_uno = "found with the record of the error before it set aside";
@@ -474,6 +473,11 @@ const char* const modelli_delle_note[] = {
     nota_multipli,        nota_lunghezza_metri, nota_ripetizione,    nota_tabella_piena,
     nota_stazione_corta,  nota_generale_simile, nota_generale_prima, nota_stazione_prima,
     nota_stazione_prima_senza_nome,
+    nc_fermato[0], nc_fermato[1], nc_fallito_dopo[0], nc_fallito_dopo[1], nc_fallito_qui[0], nc_fallito_qui[1],
+    nc_fallito_qui[2], nc_fallito_qui[3], nc_riordinate, nc_occupata[0], nc_occupata[1], nc_occupata[2],
+    nc_cella_uno[0], nc_cella_uno[1], nc_passata[0], nc_passata[1], nc_letto_come, nc_marcatore[0], nc_marcatore[1],
+    nc_marcatore[2], nc_marcatore_libero, nc_progressive, nc_fine_generale, nc_intestazione, nc_letto_qui[0],
+    nc_letto_qui[1], nc_anche[0], nc_anche[1],
 };
 
 nota_messaggio nota(const luogo_messaggio& luogo, const char* modello, argomenti valori) {
@@ -484,6 +488,54 @@ std::string righe_note(const std::vector<nota_messaggio>& note, lingua l) {
   std::string s;
   for (const nota_messaggio& n : note) s += prefisso(n.luogo) + traduci(l, cornice, parola_nota) + testo_nota(n, l) + "\n";
   return s;
+}
+
+// A note of the compile, in words.
+nota_messaggio nota_della_compilazione(const contesto& x, const causa_errore& c, const nota_errore& n,
+                                       int32_t codice) {
+  // The record that placed something, by its kind when it was read as one.
+  auto di_record = [&](int32_t r, argomenti& v) {
+    const char* g = x.genere(r);
+    if (g) v.push_back({"genere", g});
+    return g != nullptr;
+  };
+  switch (n.genere) {
+    case genere_nota::fermato_qui: {
+      argomenti v;
+      const bool g = di_record(n.campo.record, v);
+      return nota(x.luogo(n.campo), nc_fermato[g ? 0 : 1], std::move(v));
+    }
+    case genere_nota::valore_in_vigore: {
+      const char* g = x.genere(c.campo.record);
+      const size_t pendenza = g && std::string_view(g) == "pendenza" ? 1 : 0;
+      if (!n.campo.presente()) return nota({}, nc_fallito_dopo[pendenza], {});
+      argomenti v;
+      const bool k = di_record(n.campo.record, v);
+      return nota(x.luogo(n.campo), nc_fallito_qui[(k ? 0 : 2) + pendenza], std::move(v));
+    }
+    case genere_nota::progressiva_riordinata:
+      return nota(x.luogo(n.campo), nc_riordinate, {});
+    case genere_nota::cella_occupata: {
+      if (codice == 1250 || codice == 1251) {
+        return nota({}, nc_cella_uno[codice == 1250 ? 0 : 1],
+                    {{"oggetto", oggetto_della_cella(n.tipo_cella, x.dalla_passata(1))}});
+      }
+      argomenti v = {{"cella", std::to_string(n.cella)},
+                     {"oggetto", oggetto_della_cella(n.tipo_cella, x.dalla_passata(n.cella))}};
+      const luogo_messaggio l = x.luogo(n.campo);
+      if (l.riga <= 0) return nota(l, nc_occupata[0], std::move(v));
+      const bool g = di_record(n.campo.record, v);
+      return nota(l, nc_occupata[g ? 1 : 2], std::move(v));
+    }
+    case genere_nota::cella_della_passata:
+      if (n.tipo_cella == vuota) return nota({}, nc_passata[0], {{"cella", std::to_string(n.cella)}});
+      return nota({}, nc_passata[1],
+                  {{"cella", std::to_string(n.cella)},
+                   {"oggetto", oggetto_della_cella(n.tipo_cella, x.dalla_passata(n.cella))}});
+    case genere_nota::letto_come_record:
+      return nota(x.luogo(n.campo), nc_letto_come, {{"genere", n.genere_record ? n.genere_record : ""}});
+  }
+  return {};
 }
 
 // "write A or B, the nearest multiples of M" for a value v off the step.
@@ -539,13 +591,19 @@ void in_mezzo_al_rallentamento(const contesto& x, const modello& m, const causa_
       const int64_t i = k - distanza;
       const cella& z = m.celle[static_cast<size_t>(i)];
       const int32_t r = origine_di(x.d, i);
-      std::string s = "cell " + std::to_string(i) + ", " + std::to_string(distanza) +
-                      " cells before the start, holds " + oggetto_della_cella(z.tipo, x.dalla_passata(i));
+      argomenti v = {{"cella", std::to_string(i)},
+                     {"distanza", std::to_string(distanza)},
+                     {"oggetto", oggetto_della_cella(z.tipo, x.dalla_passata(i))}};
       const luogo_messaggio l = r != nessuno ? x.luogo(luogo_di(x.d, {r, nessuno})) : luogo_messaggio{};
-      if (l.riga > 0) s += ", placed by " + x.questo_record(r);
-      note.push_back(nota(l, s));
+      size_t k = 0;
+      if (l.riga > 0) {
+        const char* genere = x.genere(r);
+        if (genere) v.push_back({"genere", genere});
+        k = genere ? 1 : 2;
+      }
+      note.push_back(nota(l, nc_marcatore[k], std::move(v)));
     }
-    note.push_back(nota({}, "a marker needs one of these three cells free: move the slowdown, or what stands there"));
+    note.push_back(nota({}, nc_marcatore_libero, {}));
     break;
   }
 }
@@ -570,9 +628,20 @@ argomenti valori_tradotti(const argomenti& valori, lingua l) {
   argomenti r = valori;
   for (argomento& a : r) {
     const std::string_view nome = a.nome;
-    if (nome != "valore" && nome != "unita") continue;
+    if (nome == "ordinale" && l == lingua::it) {
+      // "3rd" is "3º".
+      a.valore = a.valore.substr(0, a.valore.find_first_not_of("0123456789")) + "º";
+      continue;
+    }
+    if (nome == "descrizione_errore") {
+      const std::string parole = traduci(l, "errore", a.valore.c_str());
+      a.valore = parole;
+      continue;
+    }
+    if (nome != "valore" && nome != "unita" && nome != "oggetto") continue;
     // The catalogue's words, or the value as it stands (never assigned from itself).
-    const std::string parole = traduci(l, nome == "valore" ? valore_ctx : unita_ctx, a.valore.c_str());
+    const std::string parole =
+        traduci(l, nome == "valore" ? valore_ctx : nome == "unita" ? unita_ctx : oggetto_ctx, a.valore.c_str());
     a.valore = parole;
   }
   return r;
@@ -610,10 +679,10 @@ messaggio_errore messaggio_dell_errore(const modello& m, const diagnostica& d, c
       break;
     }
     case 2:
-      if (e.luogo.riga > 0) e.note.push_back(nota({}, "kilometre progressives are checked once both texts are read"));
+      if (e.luogo.riga > 0) e.note.push_back(nota({}, nc_progressive, {}));
       break;
     case 26:
-      if (e.luogo.riga > 0) e.note.push_back(nota({}, "the general section ends here without one"));
+      if (e.luogo.riga > 0) e.note.push_back(nota({}, nc_fine_generale, {}));
       break;
     case 22:
       // The station before it, at its own record.
@@ -668,12 +737,15 @@ messaggio_errore messaggio_dell_errore(const modello& m, const diagnostica& d, c
   const bool da_intestazione = r && !r->generi.empty() && campo_di_sezione(r->chiave.testo);
   if (da_intestazione) {
     e.luogo = x.luogo(luogo_di(d, {c.campo.record, nessuno}));
-    e.note.push_back(nota({}, tra_virgolette(r->chiave.testo) + " holds the keyword \"" + r->generi[0] +
-                                  "\", so it was read as a " + r->generi[0] +
-                                  " record, taking its values from the fields after it"));
+    e.note.push_back(nota({}, nc_intestazione, {{"campo", tra_virgolette(r->chiave.testo)}, {"genere", r->generi[0]}}));
     if (c.campo.valore >= 0) {
-      const std::string nome = x.nome_campo(c.campo);
-      e.note.push_back(nota(x.luogo(c.campo), (nome == "this field" ? "the value" : nome) + " was read here"));
+      const char* g = x.genere(c.campo.record);
+      const std::string valore = nome_del_valore(g, c.campo.valore);
+      if (valore.empty()) {
+        e.note.push_back(nota(x.luogo(c.campo), nc_letto_qui[1], {}));
+      } else {
+        e.note.push_back(nota(x.luogo(c.campo), nc_letto_qui[0], {{"valore", valore}, {"genere", g}}));
+      }
     }
   }
   if (e.codice == 25 && !errore.senza_file) {
@@ -702,10 +774,12 @@ messaggio_errore messaggio_dell_errore(const modello& m, const diagnostica& d, c
 
   // A code of the files stopped the compile although the texts had one too.
   if (errore.senza_file && m.numero_errore != 0 && m.numero_errore != e.codice) {
-    std::string s = "the texts had also recorded error " + std::to_string(m.numero_errore);
     const voce_errore* v = cerca_errore(m.numero_errore);
-    if (v && v->ha_posizione) s += " at " + std::to_string(m.posizione_errore) + " m";
-    e.note.push_back(nota({}, s + ": " + descrizione_errore(m.numero_errore)));
+    const bool dove = v && v->ha_posizione;
+    e.note.push_back(nota({}, nc_anche[dove ? 0 : 1],
+                          {{"codice", std::to_string(m.numero_errore)},
+                           {"posizione", std::to_string(m.posizione_errore)},
+                           {"descrizione_errore", descrizione_errore(m.numero_errore)}}));
   }
   return e;
 }
@@ -879,6 +953,18 @@ std::vector<testo_da_tradurre> testi_da_tradurre() {
   for (const char* n : modelli_delle_note) t.push_back({"nota", n});
   for (const char* n : modelli_fallimento) t.push_back({fallimento_ctx, n});
   for (const char* n : unita_parole) t.push_back({unita_ctx, n});
+  // Each object a cell holds ("a signal"), but for a kind no record places.
+  static const std::vector<std::string> oggetti = [] {
+    std::vector<std::string> r;
+    for (int tipo = 0; tipo < 256; ++tipo) {
+      for (const bool passata : {false, true}) {
+        std::string o = oggetto_della_cella(static_cast<uint8_t>(tipo), passata);
+        if (!o.starts_with("an object of kind ") && std::find(r.begin(), r.end(), o) == r.end()) r.push_back(std::move(o));
+      }
+    }
+    return r;
+  }();
+  for (const std::string& o : oggetti) t.push_back({oggetto_ctx, o.c_str()});
   for (const record_schema& k : schema_dei_record()) {
     for (const slot_schema& v : k.valori) {
       if (*v.nome_autore && std::none_of(t.begin(), t.end(), [&](const testo_da_tradurre& x) {
@@ -888,12 +974,6 @@ std::vector<testo_da_tradurre> testi_da_tradurre() {
       }
     }
   }
-  for (const char* x : sconosciuto) t.push_back({"record_sconosciuto", x});
-  for (const char* x : storpiata) t.push_back({"misspelt_keyword", x});
-  for (const char* x : fuori_sezione) t.push_back({"record_outside_its_section", x});
-  for (const char* x : tagliato) t.push_back({"text_cut_at_comma", x});
-  for (const char* x : senza_generale_parole) t.push_back({"train_text_without_general", x});
-  for (const testo_da_tradurre& x : testi_da_tradurre_plausibili()) t.push_back(x);
   for (const testo_da_tradurre& x : testi_da_tradurre_del_riepilogo()) t.push_back(x);
   return t;
 }

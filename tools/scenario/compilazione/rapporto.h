@@ -91,6 +91,24 @@ const std::string* argomento_di(const argomenti& a, const char* nome);
 const std::string& valore_di(const argomenti& a, const char* nome);
 std::vector<std::string> argomenti_di(const argomenti& a, const char* nome);
 
+// A text the catalogue translates, by its context: for the test that each
+// has its Italian, and for the translators' template.
+struct testo_da_tradurre {
+  const char* contesto;
+  const char* inglese;
+  // A text that counts: its form for a count other than 1 (`inglese` is
+  // the form for 1).
+  const char* plurale = nullptr;
+};
+
+// The sentences of a kind, listed under its code.
+template <size_t n>
+std::vector<testo_da_tradurre> frasi_sotto(const char* codice, const char* const (&frasi)[n]) {
+  std::vector<testo_da_tradurre> t;
+  for (const char* x : frasi) t.push_back({codice, x});
+  return t;
+}
+
 enum class grado_diagnostica : uint8_t { errore = 1, avviso = 2 };
 
 // The kinds of diagnostic the tool adds to the compile's errors, each with a
@@ -105,6 +123,9 @@ struct genere_avviso {
   // In place of `parole`, for a kind whose words are always one sentence
   // with its values put in: that sentence, keyed in the catalogue by `codice`.
   const char* frase = nullptr;
+  // Every sentence `parole` makes its words of, each keyed in the catalogue
+  // by `codice`: a kind with `parole` lists them, or a test fails.
+  std::vector<testo_da_tradurre> (*testi)() = nullptr;
 };
 extern const genere_avviso avviso_record_sconosciuto;
 // What the texts lose, counted as errors by the tool (grade errore).
@@ -133,6 +154,10 @@ std::string seguito_avviso(const messaggio_avviso& a, lingua l = lingua::en);
 // a kind's code, or the context of its kind of text), with the values it
 // names put in.
 std::string frase(lingua l, const char* contesto, const char* modello, const argomenti& a);
+// The same for a sentence that counts `n` things: `singolare` for 1,
+// `plurale` for any other n, in language `l`.
+std::string frase_n(lingua l, const char* contesto, const char* singolare, const char* plurale, long long n,
+                    const argomenti& a);
 // A text with the values it names in braces put in.
 std::string con_valori(const char* modello, const argomenti& valori);
 
@@ -168,16 +193,11 @@ std::string titolo_errore(const messaggio_errore& e, lingua l = lingua::en);
 std::string titolo_avviso(const messaggio_avviso& a, lingua l = lingua::en);
 
 // Every text of the frame and of the codes' descriptions that the catalogue
-// translates, by context: for the test that each has its Italian.
-struct testo_da_tradurre {
-  const char* contesto;
-  const char* inglese;
-};
-// Those that the kinds of one sentence carry are in the registry
-// (registro_avvisi.h), each under its code.
+// translates (testo_da_tradurre, above), by context: for the test that each
+// has its Italian.
+// Those of the kinds of warning are in the registry (registro_avvisi.h),
+// each under its code.
 std::vector<testo_da_tradurre> testi_da_tradurre();
-// Those of the kinds of what cannot be meant (parole_plausibili.cc).
-std::vector<testo_da_tradurre> testi_da_tradurre_plausibili();
 // Those of compile's summary (compila.cc).
 std::vector<testo_da_tradurre> testi_da_tradurre_del_riepilogo();
 

@@ -29,3 +29,14 @@ const std::vector<const genere_avviso*>& generi_avviso() {
   };
   return tutti;
 }
+
+std::vector<testo_da_tradurre> testi_dei_generi() {
+  std::vector<testo_da_tradurre> t;
+  for (const genere_avviso* g : generi_avviso()) {
+    if (g->frase) t.push_back({g->codice, g->frase});
+    if (g->testi) {
+      for (const testo_da_tradurre& x : g->testi()) t.push_back(x);
+    }
+  }
+  return t;
+}

@@ -31,7 +31,7 @@ int esegui_check(const opzioni_check& o, std::ostream& out, std::ostream& err) {
   compilazione_autore c;
   if (const std::optional<rifiuto_compilazione> no = prepara_compilazione(r, c)) {
     if (no->uso) return uso(err, no->messaggio);
-    err << testo_rifiuto(*no, "scenario check") << "\n";
+    err << testo_rifiuto(*no, "scenario check", r.lingua_messaggi) << "\n";
     return 2;
   }
   // The plan is computed too, so that curves are read as the builder reads them.

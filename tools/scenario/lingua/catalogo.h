@@ -5,10 +5,14 @@
 
 // One message of the Italian catalogue: its context (the message's kind, or
 // "" for a plain text), the English as the sources write it, its Italian.
+// A message that counts has a second form of each, for a count other than 1
+// (the rule of both languages); nullptr in the others.
 struct voce_catalogo {
   const char* contesto;
   const char* inglese;
   const char* italiano;
+  const char* inglese_plurale;
+  const char* italiano_plurale;
 };
 
 // Made at build time from po/it.po (cmake/catalogo_po.cmake): the same

@@ -37,9 +37,21 @@ const char* traduci(lingua l, std::string_view contesto, const char* testo) {
   if (l != lingua::it || !testo) return testo;
   const voce_catalogo* fine = catalogo_it + voci_catalogo_it;
   const voce_catalogo* v = std::find_if(catalogo_it, fine, [&](const voce_catalogo& x) {
-    return contesto == x.contesto && std::string_view(testo) == x.inglese;
+    return !x.inglese_plurale && contesto == x.contesto && std::string_view(testo) == x.inglese;
   });
   return v != fine && *v->italiano ? v->italiano : testo;
+}
+
+const char* traduci_n(lingua l, std::string_view contesto, const char* singolare, const char* plurale, long long n) {
+  const bool uno = n == 1;
+  if (l != lingua::it || !singolare || !plurale) return uno ? singolare : plurale;
+  const voce_catalogo* fine = catalogo_it + voci_catalogo_it;
+  const voce_catalogo* v = std::find_if(catalogo_it, fine, [&](const voce_catalogo& x) {
+    return x.inglese_plurale && contesto == x.contesto && std::string_view(singolare) == x.inglese &&
+           std::string_view(plurale) == x.inglese_plurale;
+  });
+  if (v == fine) return uno ? singolare : plurale;
+  return uno ? v->italiano : v->italiano_plurale;
 }
 
 std::string componi(std::string_view modello,

@@ -38,6 +38,11 @@ std::optional<std::string> locale_del_sistema();
 // catalogue has none.
 const char* traduci(lingua l, std::string_view contesto, const char* testo);
 
+// The same for a text that counts `n` things: `singolare` when n is 1,
+// `plurale` for any other n (English and Italian share the rule), each in
+// language `l`. The catalogue keys it by its context and both English forms.
+const char* traduci_n(lingua l, std::string_view contesto, const char* singolare, const char* plurale, long long n);
+
 // A text with its named arguments put in: "{nome}" becomes the value `valore`
 // gives for nome; "{{" is a brace. An unknown name stays as written.
 std::string componi(std::string_view modello, const std::function<std::optional<std::string>(std::string_view)>& valore);

@@ -77,9 +77,11 @@ int esegui_watch(const opzioni_watch& o, std::ostream& out, std::ostream& err);
 namespace {
 
 // A round's verdict, one whole sentence for each case, as the catalogue keys
-// them; a count of one and of more are two texts.
+// them; each count has its form for 1 and for any other number.
 constexpr const char* giro = "osserva";
-constexpr const char* conteggi[] = {"1 error", "{n} errors", "1 warning", "{n} warnings", "1 file", "{n} files"};
+constexpr const char* conteggi[][2] = {{"{n} error", "{n} errors"}, {"{n} warning", "{n} warnings"}, {"{n} file", "{n} files"}};
+// A round that compiled nothing, and why.
+constexpr const char* fallimenti[] = {"not compiled: {perche}", "the compile failed after reading the texts: {perche}"};
 constexpr const char* verdetti[] = {
     "compiled, {errori}, {avvisi}, {file} written",
     "compiled, {errori}, {avvisi}, {file} and the map written",
@@ -93,17 +95,18 @@ constexpr const char* verdetti[] = {
 
 std::string verdetto_del_giro(lingua l, size_t errori, size_t avvisi, size_t file, bool mappa, bool fallito) {
   auto conta = [&](size_t n, size_t k) {
-    return frase(l, giro, conteggi[n == 1 ? k : k + 1], {{"n", std::to_string(n)}});
+    return frase_n(l, giro, conteggi[k][0], conteggi[k][1], static_cast<long long>(n), {{"n", std::to_string(n)}});
   };
   const size_t v = file > 0 ? (mappa ? 1 : 0) : 2 + (fallito ? 2 : 0) + (mappa ? 1 : 0);
   return frase(l, giro, verdetti[v],
-               {{"errori", conta(errori, 0)}, {"avvisi", conta(avvisi, 2)}, {"file", conta(file, 4)}});
+               {{"errori", conta(errori, 0)}, {"avvisi", conta(avvisi, 1)}, {"file", conta(file, 2)}});
 }
 
 std::vector<testo_da_tradurre> testi_da_tradurre_del_giro() {
   std::vector<testo_da_tradurre> t;
-  for (const char* x : conteggi) t.push_back({giro, x});
+  for (const auto& x : conteggi) t.push_back({giro, x[0], x[1]});
   for (const char* x : verdetti) t.push_back({giro, x});
+  for (const char* x : fallimenti) t.push_back({giro, x});
   return t;
 }
 
@@ -114,10 +117,11 @@ esito_giro giro_watch(const impostazioni_watch& s, std::ostream& out) {
   std::string verdetto;
   compilazione_autore c;
   if (const std::optional<rifiuto_compilazione> no = prepara_compilazione(s.richiesta, c)) {
-    verdetto = "not compiled: " + (no->con_luogo ? testo_rifiuto(*no, {}) : no->messaggio);
+    const lingua l = s.richiesta.lingua_messaggi;
+    verdetto = frase(l, giro, fallimenti[0], {{"perche", no->con_luogo ? testo_rifiuto(*no, {}, l) : parole_rifiuto(*no, l)}});
     e.da_riprovare = per_mancanza_di_file_aperti(no->messaggio);
   } else if (const fallimento perche = esegui_compilazione(c, s.richiesta.genera_linea)) {
-    verdetto = "the compile failed after reading the texts: " + *perche;
+    verdetto = frase(s.richiesta.lingua_messaggi, giro, fallimenti[1], {{"perche", *perche}});
     e.da_riprovare = per_mancanza_di_file_aperti(*perche);
   } else {
     e.compilato = true;
