@@ -25,9 +25,9 @@ struct banco_suggerimenti {
   std::string linea, treno, testo_treno;
   json capacita;
 
-  banco_suggerimenti() {
+  explicit banco_suggerimenti(const json& inizio = json{{"capabilities", json::object()}}) {
     s.invia = [this](const std::string& corpo) { inviati.push_back(json::parse(corpo)); };
-    capacita = richiesta("initialize", json{{"capabilities", json::object()}})["result"]["capabilities"];
+    capacita = richiesta("initialize", inizio)["result"]["capabilities"];
     linea = t / "Morsalo_Torvia_linea.txt";
     treno = t / "Morsalo_Torvia_R20417-.txt";
     testo_treno = cp1252_a_utf8(prova::testo_treno_incorporato());
@@ -123,6 +123,31 @@ TEST(LspSuggerimenti, KilometresOfPositionsAndTheRunAtEachStation) {
   }
   EXPECT_TRUE(trovata) << testo_json(c);
   EXPECT_TRUE(b.lenti(b.linea).empty());
+}
+
+// A client in Italian reads the hints, the lenses and the hovers in Italian;
+// the figures stay as they are.
+TEST(LspSuggerimenti, AnItalianClientReadsThemInItalian) {
+  banco_suggerimenti b(json{{"capabilities", json::object()}, {"locale", "it-IT"}});
+  b.apri(b.linea, cp1252_a_utf8(prova::testo_linea_incorporato()));
+  b.apri(b.treno, b.testo_treno);
+  const json h = b.suggerimenti(b.treno);
+  EXPECT_EQ(etichette(h, b.riga_di("MORSALO")), (std::vector<std::string>{"km 150.300", "parte 12:43:00"}));
+  EXPECT_EQ(etichette(h, b.riga_di("Ganzena")), (std::vector<std::string>{"km 148.700", "transita 12:45:19"}));
+  const int pradella = b.riga_di("Pradella");
+  EXPECT_EQ(etichette(h, pradella),
+            (std::vector<std::string>{"km 142.500", "arriva al più presto 12:49:24 \u00b7 margine -54 s"}));
+  for (const json& x : b.lenti(b.treno)) {
+    if (x["range"]["start"]["line"] == pradella) {
+      EXPECT_EQ(x["command"]["title"], "arriva al più presto 12:49:24 \u00b7 margine -54 s");
+    }
+  }
+  // The hover of a station's keyword: where its object was placed.
+  const json r = b.richiesta("textDocument/hover", json{{"textDocument", {{"uri", uri_del_percorso(b.treno)}}},
+                                                        {"position", {{"line", pradella}, {"character", 1}}}});
+  const std::string testo = r["result"]["contents"]["value"];
+  EXPECT_NE(testo.find("\n\nPosto "), std::string::npos) << testo;
+  EXPECT_EQ(testo.find("Placed"), std::string::npos) << testo;
 }
 
 TEST(LspSuggerimenti, TheTrainDataFileBesideTheTrainTextIsRead) {

@@ -5,6 +5,8 @@
 
 #include "scenario/compilazione/compilazione_autore.h"
 #include "scenario/compilazione/registro_avvisi.h"
+#include "scenario/lsp/lsp_informazioni.h"
+#include "scenario/lsp/lsp_suggerimenti.h"
 #include "scenario/osserva/osserva.h"
 
 std::vector<testo_da_tradurre> testi_del_catalogo() {
@@ -12,6 +14,8 @@ std::vector<testo_da_tradurre> testi_del_catalogo() {
   for (const testo_da_tradurre& t : testi_dei_generi()) tutti.push_back(t);
   for (const testo_da_tradurre& t : testi_da_tradurre_del_giro()) tutti.push_back(t);
   for (const testo_da_tradurre& t : testi_da_tradurre_dei_rifiuti()) tutti.push_back(t);
+  for (const testo_da_tradurre& t : testi_da_tradurre_dei_suggerimenti()) tutti.push_back(t);
+  for (const testo_da_tradurre& t : testi_da_tradurre_delle_informazioni()) tutti.push_back(t);
   std::vector<testo_da_tradurre> r;
   for (const testo_da_tradurre& t : tutti) {
     // A text two kinds share is one message of the catalogue.

@@ -13,6 +13,28 @@
 
 namespace {
 
+// The hover's words, as the catalogue keys them; the record's own
+// description comes from the reference.
+constexpr const char* hover_ctx = "lsp";
+constexpr const char* h_posto[] = {
+    "Placed {luogo}.",
+    "Placed in {luogo}.",
+    "Placed {luogo}; km {km} by the kilometre progressives.",
+    "Placed in {luogo}; km {km} by the kilometre progressives.",
+};
+constexpr const char* h_intestazione = "**{campo}**: a section header";
+constexpr const char* h_sconosciuto[] = {
+    "**{campo}** matches no record of the line text and is passed over",
+    "**{campo}** matches no record of the train text and is passed over",
+    "**{campo}** matches no record of the line text and is passed over; did you mean **{simile}**?",
+    "**{campo}** matches no record of the train text and is passed over; did you mean **{simile}**?",
+};
+constexpr const char* h_valori = "Values, in order:";
+constexpr const char* h_valore = "**{valore}** of **{record}**: {significato}\n\nFaithful range: {intervallo}\n\nRead: `{letto}`";
+constexpr const char* h_valore_senza[] = {"**{valore}**\n\nRead: `{letto}`", "**value {n}**\n\nRead: `{letto}`"};
+constexpr const char* h_memorizzato = "Stored: {avviso}";
+
+
 // The reference entry of a record read: the kind the compile read it as, in
 // the text it stands in.
 const record_testo* voce_del_record(const record_letto& r, testo_sorgente t) {
@@ -51,29 +73,29 @@ std::string celle_del_record(const compilazione_autore& c, int32_t r) {
     const std::optional<int32_t> regola = k < c.m.celle.size() ? regola_del_tipo(c.m.celle[k].tipo) : std::nullopt;
     const bool qui = regola && con_numero && cella_della_regola(scritto, *regola) == kk;
     const luogo l = qui ? luogo_scritto(scritto, *regola) : luogo_della_cella(kk, regola);
-    s += "\n\nPlaced " + std::string(qui ? "" : "in ") + nome_del_luogo(l);
     // The kilometre of the position given, or else of the metre the cell's rule centres on.
     const int64_t metro = qui ? scritto : (kk - regola.value_or(0)) * 50;
-    if (auto km = chilometro(c.m, metro)) s += "; km " + *km + " by the kilometre progressives";
-    s += ".";
+    argomenti v = {{"luogo", nome_del_luogo(l)}};
+    const std::optional<std::string> km = chilometro(c.m, metro);
+    if (km) v.push_back({"km", *km});
+    s += "\n\n" + frase(c.lingua_messaggi, hover_ctx, h_posto[(km ? 2 : 0) + (qui ? 0 : 1)], v);
   }
   return s;
 }
 
-std::string hover_chiave(const record_letto& r, testo_sorgente t) {
+std::string hover_chiave(const record_letto& r, testo_sorgente t, lingua l) {
   const std::string campo = cp1252_a_utf8(r.chiave.testo);
-  if (campo_di_sezione(r.chiave.testo)) return "**" + campo + "**: a section header";
+  if (campo_di_sezione(r.chiave.testo)) return frase(l, hover_ctx, h_intestazione, {{"campo", campo}});
   const record_testo* v = voce_del_record(r, t);
   if (!v) {
-    std::string s = "**" + campo + "** matches no record of the " +
-                    (t == testo_linea ? "line text" : "train text") + " and is passed over";
     const std::string simile = parola_suggerita(t, r.chiave.testo);
-    if (!simile.empty()) s += "; did you mean **" + cp1252_a_utf8(simile) + "**?";
-    return s;
+    const size_t k = (simile.empty() ? 0 : 2) + (t == testo_linea ? 0 : 1);
+    return frase(l, hover_ctx, h_sconosciuto[k], {{"campo", campo}, {"simile", cp1252_a_utf8(simile)}});
   }
   std::string s = "**" + std::string(v->nome) + "** (" + nome_testo(v->testo) + ", " + v->dove + ")\n\n" + v->diventa;
   if (!v->valori.empty()) {
-    s += "\n\nValues, in order:";
+    s += "\n\n";
+    s += traduci(l, hover_ctx, h_valori);
     for (size_t i = 0; i < v->valori.size(); ++i) {
       s += '\n';
       s += std::to_string(i + 1);
@@ -85,22 +107,29 @@ std::string hover_chiave(const record_letto& r, testo_sorgente t) {
 }
 
 std::string hover_valore(const compilazione_autore& c, const record_letto& r, testo_sorgente t, size_t n) {
+  const lingua l = c.lingua_messaggi;
   const campo_letto& f = r.valori[n];
   const record_testo* v = voce_del_record(r, t);
   std::string s;
   if (v && n < v->valori.size()) {
     const valore_record& x = v->valori[n];
-    s = "**" + con_unita(x) + "** of **" + v->nome + "**: " + x.significato + "\n\nFaithful range: " + x.intervallo +
-        "\n\nRead: `" + cp1252_a_utf8(f.testo) + "`";
+    s = frase(l, hover_ctx, h_valore,
+              {{"valore", con_unita(x)}, {"record", v->nome}, {"significato", x.significato},
+               {"intervallo", x.intervallo}, {"letto", cp1252_a_utf8(f.testo)}});
   } else {
     std::string nome = r.generi.empty() ? std::string() : nome_del_valore(r.generi[0], static_cast<int32_t>(n));
-    s = "**" + (nome.empty() ? "value " + std::to_string(n + 1) : nome) + "**\n\nRead: `" + cp1252_a_utf8(f.testo) + "`";
+    s = frase(l, hover_ctx, h_valore_senza[nome.empty() ? 1 : 0],
+              {{"valore", nome}, {"n", std::to_string(n + 1)}, {"letto", cp1252_a_utf8(f.testo)}});
   }
   // A value that changes when stored has a warning at its place.
   for (const messaggio_avviso& a : c.avvisi) {
     if (a.luogo.riga == f.luogo.riga && a.luogo.colonna == f.luogo.colonna &&
         a.luogo.file == (t == testo_linea ? c.linea.percorso : c.treno.percorso)) {
-      s += "\n\nStored: " + riassunto_avviso(a);
+      std::string detto = "\"";
+      detto += cp1252_a_utf8(a.campo);
+      detto += '"';
+      detto += seguito_avviso(a, l);
+      s += "\n\n" + frase(l, hover_ctx, h_memorizzato, {{"avviso", detto}});
     }
   }
   return s;
@@ -134,7 +163,7 @@ std::optional<json> hover_del_campo(const compilazione_lsp& c, const std::string
     std::string s;
     if (nel_campo(r.chiave, t, riga, colonna)) {
       f = &r.chiave;
-      s = hover_chiave(r, t) + celle_del_record(*c.c, ri);
+      s = hover_chiave(r, t, c.c->lingua_messaggi) + celle_del_record(*c.c, ri);
     } else {
       for (size_t n = 0; n < r.valori.size() && !f; ++n) {
         if (!nel_campo(r.valori[n], t, riga, colonna)) continue;
@@ -261,7 +290,9 @@ json completamenti(const std::string& testo, bool treno, posizione_editor p, uni
   }
   for (const intestazione_sezione& s : intestazioni_sezioni()) {
     if (s.testo != t) continue;
-    const std::string h = "[" + std::string(s.nome) + "]";
+    std::string h = "[";
+    h += s.nome;
+    h += ']';
     voci.push_back(json{{"label", h},
                         {"kind", 14},
                         {"detail", "section header"},
@@ -269,4 +300,16 @@ json completamenti(const std::string& testo, bool treno, posizione_editor p, uni
                         {"textEdit", {{"range", dove}, {"newText", h}}}});
   }
   return voci;
+}
+
+std::vector<testo_da_tradurre> testi_da_tradurre_delle_informazioni() {
+  std::vector<testo_da_tradurre> t;
+  for (const char* x : h_posto) t.push_back({hover_ctx, x});
+  t.push_back({hover_ctx, h_intestazione});
+  for (const char* x : h_sconosciuto) t.push_back({hover_ctx, x});
+  t.push_back({hover_ctx, h_valori});
+  t.push_back({hover_ctx, h_valore});
+  for (const char* x : h_valore_senza) t.push_back({hover_ctx, x});
+  t.push_back({hover_ctx, h_memorizzato});
+  return t;
 }

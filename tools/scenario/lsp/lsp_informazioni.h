@@ -27,4 +27,7 @@ json schema_del_testo(const compilazione_lsp& c, const std::string& percorso, un
 // the document's buffer.
 json completamenti(const std::string& testo, bool treno, posizione_editor p, unita_colonna u);
 
+// The words of the hover texts, for the catalogue.
+std::vector<testo_da_tradurre> testi_da_tradurre_delle_informazioni();
+
 #endif

@@ -31,14 +31,18 @@ std::string con_segno(double secondi) {
   return t;
 }
 
-// What the run says of one station: "earliest 12:48:10 · margin +20 s",
-// "passes 12:45:19", "departs 12:43:00".
-std::string figure_della_stazione(const tempi_stazione& s, bool prima) {
-  if (prima) return "departs " + ora_del_giorno(s.partenza_minima);
-  if (!s.ferma) return "passes " + ora_del_giorno(s.arrivo_minimo);
-  std::string t = "earliest " + ora_del_giorno(s.arrivo_minimo);
-  if (s.margine) t += " \u00b7 margin " + con_segno(*s.margine);
-  return t;
+// What the run says of one station, as the catalogue keys it: "earliest
+// 12:48:10 · margin +20 s", "passes 12:45:19", "departs 12:43:00"; and the
+// kilometre of a position.
+constexpr const char* lsp_ctx = "lsp";
+constexpr const char* figure[] = {"departs {ora}", "passes {ora}", "earliest {ora}", "earliest {ora} \u00b7 margin {margine}",
+                                  "km {km}"};
+
+std::string figure_della_stazione(const tempi_stazione& s, bool prima, lingua l) {
+  if (prima) return frase(l, lsp_ctx, figure[0], {{"ora", ora_del_giorno(s.partenza_minima)}});
+  if (!s.ferma) return frase(l, lsp_ctx, figure[1], {{"ora", ora_del_giorno(s.arrivo_minimo)}});
+  if (!s.margine) return frase(l, lsp_ctx, figure[2], {{"ora", ora_del_giorno(s.arrivo_minimo)}});
+  return frase(l, lsp_ctx, figure[3], {{"ora", ora_del_giorno(s.arrivo_minimo)}, {"margine", con_segno(*s.margine)}});
 }
 
 // The stations of a run with the record each came from, along the line.
@@ -73,6 +77,7 @@ json suggerimenti_del_testo(const compilazione_lsp& c, const std::string& percor
   const testo_compilato* testo = testo_del_percorso(c, percorso, &t);
   if (!testo || !c.c) return r;
   const diagnostica& d = c.c->traccia;
+  const lingua l = c.c->lingua_messaggi;
   auto aggiungi = [&](posizione_editor p, const std::string& etichetta) {
     if (dentro(dove, p)) r.push_back(json{{"position", json_posizione(p)}, {"label", etichetta}, {"paddingLeft", true}});
   };
@@ -86,7 +91,7 @@ json suggerimenti_del_testo(const compilazione_lsp& c, const std::string& percor
       const campo_letto& f = x.valori[inizio + i];
       if (!posto_sulla_linea(k->valori[i]) || !f.numerico || f.luogo.testo != t) continue;
       if (const std::optional<int64_t> metri = metri_progressive(c.c->m, f.numero)) {
-        aggiungi(dopo_il_campo(*testo, f, u), "km " + testo_chilometri(*metri));
+        aggiungi(dopo_il_campo(*testo, f, u), frase(l, lsp_ctx, figure[4], {{"km", testo_chilometri(*metri)}}));
       }
     }
   }
@@ -95,7 +100,7 @@ json suggerimenti_del_testo(const compilazione_lsp& c, const std::string& percor
     const record_letto& x = d.record[static_cast<size_t>(s.record)];
     const auto secondi = static_cast<size_t>(valore::secondi);
     if (secondi >= x.valori.size() || x.valori[secondi].luogo.testo != t) continue;
-    aggiungi(dopo_il_campo(*testo, x.valori[secondi], u), figure_della_stazione(s.tempi, s.prima));
+    aggiungi(dopo_il_campo(*testo, x.valori[secondi], u), figure_della_stazione(s.tempi, s.prima, l));
   }
   return r;
 }
@@ -110,7 +115,13 @@ json lenti_del_testo(const compilazione_lsp& c, const std::string& percorso, uni
     if (k.luogo.testo != t || k.luogo.riga <= 0) continue;
     const posizione_editor a = posizione_del_carattere(testo->utf8, k.luogo.riga, k.luogo.colonna, u);
     r.push_back(json{{"range", json_intervallo({a, dopo_il_campo(*testo, k, u)})},
-                     {"command", {{"title", figure_della_stazione(s.tempi, s.prima)}, {"command", ""}}}});
+                     {"command", {{"title", figure_della_stazione(s.tempi, s.prima, c.c->lingua_messaggi)}, {"command", ""}}}});
   }
   return r;
+}
+
+std::vector<testo_da_tradurre> testi_da_tradurre_dei_suggerimenti() {
+  std::vector<testo_da_tradurre> t;
+  for (const char* x : figure) t.push_back({lsp_ctx, x});
+  return t;
 }

@@ -20,4 +20,7 @@ json suggerimenti_del_testo(const compilazione_lsp& c, const std::string& percor
 // "earliest 12:48:10 · margin +20 s".
 json lenti_del_testo(const compilazione_lsp& c, const std::string& percorso, unita_colonna u);
 
+// The words of the hints and lenses, for the catalogue.
+std::vector<testo_da_tradurre> testi_da_tradurre_dei_suggerimenti();
+
 #endif
