@@ -316,6 +316,21 @@ TEST(Lingua, WarningsAndTheToolsErrorsInItalian) {
                                  "\"segnale\"?\n"),
             std::string::npos)
       << u.err;
+  // The run's warnings and their notes, with a count's form and a note's values.
+  EXPECT_NE(u.err.find(d.treno + ":22:63: avviso: \"12\": il treno arriva alle 12:49:24 al più presto, 54 s dopo "
+                                 "l'arrivo previsto alle 12:48:30 (l'orario scritto meno la sosta di 30 s), con le "
+                                 "prestazioni predefinite di un treno regionale di 4 carrozze; dai al treno più tempo, "
+                                 "o una sosta più breve prima\n"),
+            std::string::npos)
+      << u.err;
+  EXPECT_NE(u.err.find(d.treno + ":22:58: nota: il tratto che costa più tempo rispetto ai soli limiti di velocità è "
+                                 "la fermata di Pradella / Pradl (7800 m): avviamento e frenatura: 57 s\n"),
+            std::string::npos)
+      << u.err;
+  // Nothing of the frame is left in English.
+  for (const char* inglese : {": warning: ", ": note: ", ": error: ", " the train ", " with the "}) {
+    EXPECT_EQ(u.err.find(inglese), std::string::npos) << inglese << "\n" << u.err;
+  }
   const prova::uscita j = prova::esegui(comando_check, {d.linea, d.treno, "--lang", "it", "--json"});
   EXPECT_NE(j.out.find("a speed limit is stored in steps of 5 km/h"), std::string::npos) << j.out;
 }

@@ -23,6 +23,22 @@ constexpr const char* prestazioni[] = {
     "with the default performance of a regional train of {vetture} coaches",
 };
 
+// The note that names what makes a stretch of the run slower than its
+// ceiling, as the catalogue keys it under "nota", with its values but the
+// time it costs.
+constexpr const char* note_tratto[] = {
+    "the stretch that costs the most time over the speed limits alone is the stop at {nome} ({posizione} m): "
+    "starting and braking: {costo}",
+    "the stretch that costs the most time over the speed limits alone is the slowdown at {posizione} m ({velocita} "
+    "km/h): braking to it and starting again once the tail has left it: {costo}",
+    "the stretch that costs the most time over the speed limits alone is the climb from {posizione} m, where the "
+    "traction cannot hold the speed limit: {costo}",
+    "the stretch that costs the most time over the speed limits alone is the drop of the speed limit at {posizione} "
+    "m: braking to it: {costo}",
+    "the stretch that costs the most time over the speed limits alone is starting up to the speed limit from "
+    "{posizione} m: {costo}",
+};
+
 std::string prestazioni_in_parole(const argomenti& a, lingua l, const char* contesto) {
   if (argomento_di(a, "file_prestazioni")) return frase(l, contesto, prestazioni[0], a);
   const std::string& n = valore_di(a, "vetture");
@@ -40,6 +56,9 @@ std::vector<testo_da_tradurre> con_prestazioni(const char* codice, const char* c
   std::vector<testo_da_tradurre> t = frasi_sotto(codice, frasi);
   t.push_back({codice, prestazioni[0]});
   t.push_back({codice, prestazioni[1], prestazioni[2]});
+  if (std::string_view(codice) == "timetable_too_fast") {
+    for (const char* x : note_tratto) t.push_back({"nota", x});
+  }
   return t;
 }
 
@@ -100,9 +119,12 @@ std::string secondi(double s) {
 
 // What makes a stretch of the run slower than its ceiling.
 struct causa {
-  std::string testo;
+  const char* modello = nullptr;
+  argomenti valori;
   int32_t record = nessuno;  // where the note points
   int valore = valore::posizione;
+  // Stretches of one cause add up: the cause by its words.
+  std::string chiave() const { return con_valori(modello, valori); }
 };
 
 // Below the ceiling: where starting, braking or a climb cost time.
@@ -112,16 +134,15 @@ causa causa_del_tratto(const linea_marcia& l, const orario_marcia& o, int64_t a,
   const corsa& c = o.c;
   for (const tempi_stazione& s : o.stazioni) {
     if (s.ferma && (s.stazione->posizione == a || s.stazione->posizione == b + 1 || s.stazione->posizione == b)) {
-      return {"the stop at " + cp1252_a_utf8(s.stazione->nome) + " (" + std::to_string(s.stazione->posizione) +
-                  " m): starting and braking",
+      return {note_tratto[0],
+              {{"nome", cp1252_a_utf8(s.stazione->nome)}, {"posizione", std::to_string(s.stazione->posizione)}},
               s.stazione->record, valore::sosta};
     }
   }
   const auto coda = static_cast<int64_t>(std::ceil(o.dati.p.lunghezza_m));
   for (const rallentamento_marcia& r : l.rallentamenti) {
     if (r.inizio <= b + 1 && r.fine + coda >= a) {
-      return {"the slowdown at " + std::to_string(r.inizio) + " m (" + std::to_string(r.velocita) +
-                  " km/h): braking to it and starting again once the tail has left it",
+      return {note_tratto[1], {{"posizione", std::to_string(r.inizio)}, {"velocita", std::to_string(r.velocita)}},
               r.record, valore::posizione};
     }
   }
@@ -139,13 +160,12 @@ causa causa_del_tratto(const linea_marcia& l, const orario_marcia& o, int64_t a,
     for (const pendenza_marcia& p : l.pendenze) {
       if (p.posizione <= salita) record = p.record;
     }
-    return {"the climb from " + std::to_string(salita) + " m, where the traction cannot hold the speed limit", record,
-            valore::pendenza};
+    return {note_tratto[2], {{"posizione", std::to_string(salita)}}, record, valore::pendenza};
   }
   if (c.moto_a(c.indice(b)) == moto::frena) {
-    return {"the drop of the speed limit at " + std::to_string(b + 1) + " m: braking to it", nessuno, 0};
+    return {note_tratto[3], {{"posizione", std::to_string(b + 1)}}, nessuno, 0};
   }
-  return {"starting up to the speed limit from " + std::to_string(a) + " m", nessuno, 0};
+  return {note_tratto[4], {{"posizione", std::to_string(a)}}, nessuno, 0};
 }
 
 // The stretch from a to b (head positions) that costs the most time against
@@ -167,7 +187,7 @@ std::pair<causa, double> tratto_piu_costoso(const linea_marcia& l, const orario_
       ++x;
     }
     causa k = causa_del_tratto(l, o, inizio, x - 1);
-    auto& v = costi[k.testo];
+    auto& v = costi[k.chiave()];
     v.first = k;
     v.second += extra;
   }
@@ -195,11 +215,10 @@ void avvisi_orario(analisi_avvisi& a, const linea_marcia& l, const orario_marcia
       messaggio_avviso& w = a.avvisa_valore(avviso_orario_troppo_stretto, s.stazione->record, valore::ore, std::move(v));
       const auto [k, costo] = tratto_piu_costoso(l, o, ultima_fermata, pos);
       if (costo > 0.5) {
-        nota_messaggio n;
-        if (k.record != nessuno) n.luogo = a.luogo(a.luogo_valore(k.record, k.valore));
-        n.testo = "the stretch that costs the most time over the speed limits alone is " + k.testo + ": " +
-                  secondi(costo);
-        w.note.push_back(std::move(n));
+        argomenti v = k.valori;
+        v.push_back({"costo", secondi(costo)});
+        w.note.push_back(nota_con_modello(k.record != nessuno ? a.luogo(a.luogo_valore(k.record, k.valore)) : luogo_messaggio{},
+                                          k.modello, std::move(v)));
       }
     }
     if (s.ferma) ultima_fermata = pos;

@@ -201,8 +201,14 @@ int esegui_compile(const opzioni_compile& o, std::ostream& out, std::ostream& er
     out << risultato_json(c, true, scritti);
   } else {
     stampa_diagnostiche(c, err);
-    for (const std::string& a : documenti.avvisi) {
-      err << traduci(c.lingua_messaggi, "cornice", "warning: ") << cp1252_a_utf8(a) << "\n";
+    for (size_t i = 0; i < documenti.avvisi.size(); ++i) {
+      err << traduci(c.lingua_messaggi, "cornice", "warning: ");
+      if (i < documenti.frasi_avvisi.size()) {
+        const auto& f = documenti.frasi_avvisi[i];
+        err << frase(c.lingua_messaggi, "documenti", f.modello, {{"chiavi", cp1252_a_utf8(f.chiavi)}}) << "\n";
+      } else {
+        err << cp1252_a_utf8(documenti.avvisi[i]) << "\n";
+      }
     }
     for (const std::string& nome : scritti) out << "wrote " << testo_percorso(disco.percorso(nome)) << "\n";
     if (trattenuti) {
@@ -224,5 +230,6 @@ const voce_comando voce_compile = {"compile", "compile a line text and a train t
 std::vector<testo_da_tradurre> testi_da_tradurre_del_riepilogo() {
   std::vector<testo_da_tradurre> t = {{riepilogo, trattenuti_con_precedenti}, {riepilogo, trattenuti_senza_precedenti}};
   for (const char* m : motivi) t.push_back({riepilogo, m});
+  for (const char* a : frasi_avvisi_documenti) t.push_back({"documenti", a});
   return t;
 }

@@ -41,6 +41,15 @@ std::string elenca(const std::vector<std::string>& v) {
 
 }  // namespace
 
+const char* const frasi_avvisi_documenti[4] = {
+    "no table [documenti] in a train data file (NAME_CODE.toml beside the train text, or --train-data): the card's "
+    "head, the order's line and the notes are left blank",
+    "[documenti] does not give {chiavi}: left blank",
+    "the line gives no kilometre progressive at some rows of the card: their kilometre is left blank (give it as km "
+    "in [documenti])",
+    "the line gives no kilometre progressive at a slowdown: its kilometre post is written 0",
+};
+
 std::string nome_in_scheda(const std::string& nome) {
   std::string s;
   for (size_t i = 0; i < nome.size(); ++i) {
@@ -222,21 +231,20 @@ std::optional<std::string> componi_documenti(const modello& m, const diagnostica
   out.note.paragrafi = d.paragrafi.value_or(std::vector<std::string>{});
   out.note.scenari_precedenti = d.scenari_precedenti.value_or(std::vector<std::string>{});
 
+  // The English of a warning, and its sentence.
+  auto avvisa = [&](size_t k, const std::string& chiavi) {
+    std::string testo = frasi_avvisi_documenti[k];
+    if (const size_t p = testo.find("{chiavi}"); p != std::string::npos) testo.replace(p, 8, chiavi);
+    out.avvisi.push_back(std::move(testo));
+    out.frasi_avvisi.push_back({frasi_avvisi_documenti[k], chiavi});
+  };
   if (!d.presente) {
-    out.avvisi.push_back("no table [documenti] in a train data file (NAME_CODE.toml beside the "
-                         "train text, or --train-data): the card's head, the order's line and "
-                         "the notes are left blank");
+    avvisa(0, {});
   } else if (const std::vector<std::string> mancano = chiavi_mancanti(d); !mancano.empty()) {
-    out.avvisi.push_back("[documenti] does not give " + elenca(mancano) + ": left blank");
+    avvisa(1, elenca(mancano));
   }
-  if (senza_progressiva) {
-    out.avvisi.push_back("the line gives no kilometre progressive at some rows of the card: "
-                         "their kilometre is left blank (give it as km in [documenti])");
-  }
-  if (cippo_ignoto) {
-    out.avvisi.push_back("the line gives no kilometre progressive at a slowdown: its kilometre "
-                         "post is written 0");
-  }
+  if (senza_progressiva) avvisa(2, {});
+  if (cippo_ignoto) avvisa(3, {});
   if (out.scheda.righe.size() > righe_scheda_massime) {
     return "the card has room for " + std::to_string(righe_scheda_massime) +
            " rows; the texts give " + std::to_string(out.scheda.righe.size()) +

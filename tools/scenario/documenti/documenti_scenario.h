@@ -18,8 +18,18 @@ struct documenti_scenario {
   scheda_treno scheda;
   ordine_rallentamento ordine;
   note_scenario note;
-  std::vector<std::string> avvisi;  // what was left blank, each said once
+  std::vector<std::string> avvisi;  // what was left blank, each said once; in English
+  // Each warning's sentence in the same order, as the catalogue keys it
+  // under "documenti", with the keys it names ({chiavi}) when it names some.
+  struct frase_avviso {
+    const char* modello;
+    std::string chiavi;
+  };
+  std::vector<frase_avviso> frasi_avvisi;
 };
+
+// The sentences of the documents' warnings, for the catalogue.
+extern const char* const frasi_avvisi_documenti[4];
 
 // Composes the documents. `l` is the line of the compile of `m`, `o` its
 // earliest run. Returns why it cannot: a row of the table at a position
