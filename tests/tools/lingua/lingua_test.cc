@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "scenario/base/parole_autore.h"
 #include "scenario/comandi/catalogo_pot.h"
 #include "scenario/comandi/comandi.h"
 #include "scenario/compilazione/avvisi_danni.h"
@@ -215,6 +216,23 @@ TEST(Lingua, AWarningsWordsInItalian) {
     a.valori = c.valori;
     EXPECT_EQ(seguito_avviso(a, lingua::en), c.inglese) << c.genere->codice;
     EXPECT_EQ(seguito_avviso(a, lingua::it), c.italiano) << c.genere->codice;
+  }
+}
+
+// A place along the line, made of pieces, reads in Italian; its English is
+// nome_del_luogo's, as every command writes it.
+TEST(Lingua, APlaceAlongTheLineInItalian) {
+  const struct {
+    luogo posto;
+    const char* italiano;
+  } casi[] = {
+      {luogo_della_cella(321, 1, true), "cella 321, riportata come 16050 m, occupa da 15976 a 16024 m del testo"},
+      {luogo_scritto(7000, 1), "a 7000 m (cella 141, che occupa da 6976 a 7024 m)"},
+      {luogo_della_cella(12, std::nullopt), "cella 12"},
+  };
+  for (const auto& c : casi) {
+    EXPECT_EQ(luogo_in_parole(c.posto, lingua::en), nome_del_luogo(c.posto));
+    EXPECT_EQ(luogo_in_parole(c.posto, lingua::it), c.italiano) << nome_del_luogo(c.posto);
   }
 }
 

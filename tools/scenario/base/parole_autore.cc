@@ -92,21 +92,44 @@ std::string parola_suggerita(testo_sorgente testo, const std::string& campo) {
   return migliore;
 }
 
-std::string nome_del_luogo(const luogo& l) {
-  const std::string k = "cell " + std::to_string(l.cella);
-  const std::string riportato = l.riportato ? ", reported as " + std::to_string(l.cella * 50) + " m" : "";
-  if (!l.regola) return k + riportato;
-  const metri_cella m = metri_della_cella(l.cella, *l.regola);
-  const std::string metri =
-      (*l.regola == regola_fine ? "an end at " : "") + std::to_string(m.da) + " to " + std::to_string(m.a) + " m";
-  std::string s;
-  if (l.riportato) {
-    s = k + riportato + ", takes " + metri + " of the text";
-  } else {
-    s = k + ", which takes " + metri;
+const char* const frasi_luogo[luogo_frasi] = {
+    "cell {cella}",
+    "{cella}, reported as {riportato} m",
+    "{da} to {a} m",
+    "an end at {da} to {a} m",
+    "{cella}, takes {metri} of the text",
+    "{cella}, which takes {metri}",
+    "at {scritto} m; {luogo}",
+    "at {scritto} m ({luogo})",
+    "end at {scritto} m ({luogo})",
+};
+
+namespace {
+
+// A sentence with its values in braces put in, in English.
+std::string in_inglese(const char* modello, const valori_luogo& valori) {
+  std::string s = modello;
+  for (const auto& [nome, valore] : valori) {
+    const std::string graffe = std::string("{") + nome + "}";
+    if (const size_t p = s.find(graffe); p != std::string::npos) s.replace(p, graffe.size(), valore);
   }
+  return s;
+}
+
+}  // namespace
+
+std::string nome_del_luogo(const luogo& l) { return nome_del_luogo(l, in_inglese); }
+
+std::string nome_del_luogo(const luogo& l, const parole_luogo& parole) {
+  const auto n = [](int64_t v) { return std::to_string(v); };
+  std::string k = parole(frasi_luogo[0], {{"cella", n(l.cella)}});
+  if (l.riportato) k = parole(frasi_luogo[1], {{"cella", k}, {"riportato", n(l.cella * 50)}});
+  if (!l.regola) return k;
+  const metri_cella m = metri_della_cella(l.cella, *l.regola);
+  const std::string metri = parole(frasi_luogo[*l.regola == regola_fine ? 3 : 2], {{"da", n(m.da)}, {"a", n(m.a)}});
+  const std::string s = parole(frasi_luogo[l.riportato ? 4 : 5], {{"cella", k}, {"metri", metri}});
   if (!l.scritto) return s;
   // A position its rule puts elsewhere (a station's, beside its stop cell) stands apart from the cell.
-  if (cella_della_regola(*l.scritto, *l.regola) != l.cella) return "at " + std::to_string(*l.scritto) + " m; " + s;
-  return (*l.regola == regola_fine ? "end at " : "at ") + std::to_string(*l.scritto) + " m (" + s + ")";
+  const size_t k_scritto = cella_della_regola(*l.scritto, *l.regola) != l.cella ? 6 : *l.regola == regola_fine ? 8 : 7;
+  return parole(frasi_luogo[k_scritto], {{"scritto", n(*l.scritto)}, {"luogo", s}});
 }

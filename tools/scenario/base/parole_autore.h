@@ -1,8 +1,11 @@
 #ifndef SCENARIO_TOOLS_PAROLE_AUTORE_H
 #define SCENARIO_TOOLS_PAROLE_AUTORE_H
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formato/codifiche.h"
@@ -26,6 +29,14 @@ std::string nome_del_valore(const char* genere, int32_t n);
 //   cell 321, which takes 15976 to 16024 m
 //   cell 321, reported as 16050 m, takes 15976 to 16024 m of the text
 std::string nome_del_luogo(const luogo& l);
+
+// The same in words of another language: `parole` gives each sentence of
+// frasi_luogo, with the values it names put in.
+using valori_luogo = std::vector<std::pair<const char*, std::string>>;
+using parole_luogo = std::function<std::string(const char* modello, const valori_luogo& valori)>;
+std::string nome_del_luogo(const luogo& l, const parole_luogo& parole);
+constexpr size_t luogo_frasi = 9;
+extern const char* const frasi_luogo[luogo_frasi];
 
 // The keywords an author writes in the line text or the train text.
 const std::vector<std::string>& parole_chiave(testo_sorgente testo);

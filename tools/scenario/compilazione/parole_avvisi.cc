@@ -90,7 +90,7 @@ std::string parole_cifra_segnale(const argomenti& a, lingua l) {
   return frase(l, "signal_digit_out_of_range", cifra_segnale[argomento_di(a, "letto") ? 0 : 1], v);
 }
 
-constexpr const char* lati_segnale[] = {
+constexpr const char* frasi_lati_segnale[] = {
     ": a signal's kinds are packed as rapp x 10 + sx x 3 + dx into {grezzo}, which reads back as rapp {rapp}, sx {sx}, "
     "dx {dx}; write sx and dx with sx x 3 + dx from 0 to 9, dx from 0 to 2, and rapp from 0 to 3275",
     ": a signal's kinds are packed as rapp x 10 + sx x 3 + dx into {grezzo}, which reads back as no kinds; write sx "
@@ -98,7 +98,7 @@ constexpr const char* lati_segnale[] = {
 };
 
 std::string parole_lati_segnale(const argomenti& a, lingua l) {
-  return frase(l, "signal_kinds_out_of_range", lati_segnale[argomento_di(a, "rapp") ? 0 : 1], a);
+  return frase(l, "signal_kinds_out_of_range", frasi_lati_segnale[argomento_di(a, "rapp") ? 0 : 1], a);
 }
 
 // The speed figures or the stripe counts of one side pair, read back or not.
@@ -163,15 +163,15 @@ std::string parole_piu_record(const argomenti& a, lingua l) {
   return frase(l, c, piu_record[0], {{"come", elenco(come, traduci(l, c, piu_record[2]), traduci(l, c, piu_record[3]))}});
 }
 
-constexpr const char* classi_curva[] = {
+constexpr const char* frasi_classi_curva[] = {
     " holds the class digits {cifre}, and the curve takes class {classe}, the smallest; write one class digit",
     " and ",
 };
 
 std::string parole_classi_curva(const argomenti& a, lingua l) {
   constexpr const char* c = "curve_several_classes";
-  return frase(l, c, classi_curva[0],
-               {{"cifre", elenco(argomenti_di(a, "cifra"), ", ", traduci(l, c, classi_curva[1]))},
+  return frase(l, c, frasi_classi_curva[0],
+               {{"cifre", elenco(argomenti_di(a, "cifra"), ", ", traduci(l, c, frasi_classi_curva[1]))},
                 {"classe", valore_di(a, "classe")}});
 }
 
@@ -285,7 +285,7 @@ const genere_avviso avviso_lati_segnale_fuori_campo = {
     "signal_kinds_out_of_range",
     "a signal's sx, dx or rapp does not fit rapp x 10 + sx x 3 + dx and reads back as other kinds",
     parole_lati_segnale, grado_diagnostica::avviso, nullptr,
-    [] { return frasi_sotto("signal_kinds_out_of_range", lati_segnale); }};
+    [] { return frasi_sotto("signal_kinds_out_of_range", frasi_lati_segnale); }};
 const genere_avviso avviso_tempo_segnale_allungato = {
     "signal_time_lengthened", "a signal's hold time from 1 to 100 is stored as 101", nullptr, grado_diagnostica::avviso, frase_tempo_allungato};
 const genere_avviso avviso_tempo_segnale_perso = {
@@ -314,7 +314,7 @@ const genere_avviso avviso_lato_curva = {
 const genere_avviso avviso_classi_curva = {
     "curve_several_classes", "a curve keyword holds more than one class digit; the smallest is taken",
     parole_classi_curva, grado_diagnostica::avviso, nullptr,
-    [] { return frasi_sotto("curve_several_classes", classi_curva); }};
+    [] { return frasi_sotto("curve_several_classes", frasi_classi_curva); }};
 const genere_avviso avviso_piu_record = {
     "several_record_kinds", "one keyword field is read as more than one record, each with its own values",
     parole_piu_record, grado_diagnostica::avviso, nullptr,

@@ -619,8 +619,18 @@ nota_messaggio nota_con_modello(luogo_messaggio luogo, const char* modello, argo
   return n;
 }
 
+std::string luogo_in_parole(const luogo& x, lingua l) {
+  return nome_del_luogo(x, [l](const char* modello, const valori_luogo& v) {
+    argomenti a;
+    for (const auto& [nome, valore] : v) a.push_back({nome, valore});
+    return frase(l, "luogo", modello, a);
+  });
+}
+
 std::string testo_nota(const nota_messaggio& n, lingua l) {
-  if (!n.modello || l == lingua::en) return n.testo;
+  if (l == lingua::en) return n.testo;
+  if (n.posto) return luogo_in_parole(*n.posto, l);
+  if (!n.modello) return n.testo;
   return frase(l, "nota", n.modello, valori_tradotti(n.valori, l));
 }
 
@@ -769,7 +779,10 @@ messaggio_errore messaggio_dell_errore(const modello& m, const diagnostica& d, c
   // The finishing pass reports a cell as k x 50, not as a position written:
   // say which positions of the text that cell takes.
   if ((e.codice == 11 || e.codice == 12 || e.codice == 13) && e.con_posizione && e.posizione % 50 == 0) {
-    e.note.push_back(nota({}, nome_del_luogo(luogo_della_cella(e.posizione / 50, 1, true))));
+    const luogo posto = luogo_della_cella(e.posizione / 50, 1, true);
+    nota_messaggio n = nota({}, nome_del_luogo(posto));
+    n.posto = posto;
+    e.note.push_back(std::move(n));
   }
 
   // A code of the files stopped the compile although the texts had one too.
@@ -953,6 +966,7 @@ std::vector<testo_da_tradurre> testi_da_tradurre() {
   for (const char* n : modelli_delle_note) t.push_back({"nota", n});
   for (const char* n : modelli_fallimento) t.push_back({fallimento_ctx, n});
   for (const char* n : unita_parole) t.push_back({unita_ctx, n});
+  for (const char* n : frasi_luogo) t.push_back({"luogo", n});
   // Each object a cell holds ("a signal"), but for a kind no record places.
   static const std::vector<std::string> oggetti = [] {
     std::vector<std::string> r;

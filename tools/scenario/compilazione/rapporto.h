@@ -2,10 +2,12 @@
 #define SCENARIO_TOOLS_RAPPORTO_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/memorizza_percorso.h"
+#include "formato/codifiche.h"
 #include "model/diagnostica.h"
 #include "model/modello.h"
 #include "scenario/lingua/lingua.h"
@@ -54,7 +56,13 @@ struct nota_messaggio {
   // other than English takes its own words from them.
   const char* modello = nullptr;
   argomenti valori{};
+  // A note that names a place along the line: its words are made in the
+  // language it is shown in.
+  std::optional<::luogo> posto{};
 };
+
+// A place along the line in words of language `l` (nome_del_luogo's).
+std::string luogo_in_parole(const luogo& x, lingua l);
 
 // A note made from its words and the values they name, its English text
 // filled in.

@@ -75,7 +75,7 @@ std::string celle_del_record(const compilazione_autore& c, int32_t r) {
     const luogo l = qui ? luogo_scritto(scritto, *regola) : luogo_della_cella(kk, regola);
     // The kilometre of the position given, or else of the metre the cell's rule centres on.
     const int64_t metro = qui ? scritto : (kk - regola.value_or(0)) * 50;
-    argomenti v = {{"luogo", nome_del_luogo(l)}};
+    argomenti v = {{"luogo", luogo_in_parole(l, c.lingua_messaggi)}};
     const std::optional<std::string> km = chilometro(c.m, metro);
     if (km) v.push_back({"km", *km});
     s += "\n\n" + frase(c.lingua_messaggi, hover_ctx, h_posto[(km ? 2 : 0) + (qui ? 0 : 1)], v);
