@@ -365,6 +365,12 @@ TEST(Lingua, TheToolsRefusalsInItalian) {
   const prova::uscita en = prova::esegui(comando_check, {cartella, d.treno, "--lang", "en"});
   EXPECT_EQ(en.err, "scenario check: cannot read " + cartella + ": it is a folder\n");
 
+  // watch's own: its output folder is a file.
+  std::ostringstream w;
+  EXPECT_FALSE(prepara_uscita("watch", d.linea, w, lingua::it));
+  EXPECT_EQ(w.str(), "scenario watch: impossibile scrivere in " + d.linea + ": non è una cartella\n");
+  EXPECT_EQ(elenco_file({"a", "b", "c"}, lingua::it), "a, b e c");
+
   // A character with no Windows-1252 byte, at its place.
   const std::string treno = d.t.scrivi("Morsalo_Torvia_R20418-.txt", "[generale]\n\xe2\x82\xac\xe2\x86\x92\n");
   const prova::uscita c = prova::esegui(comando_compile, {d.linea, treno, "-o", d.t / "out", "--lang", "it"});

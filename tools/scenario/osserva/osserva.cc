@@ -80,6 +80,10 @@ namespace {
 // them; each count has its form for 1 and for any other number.
 constexpr const char* giro = "osserva";
 constexpr const char* conteggi[][2] = {{"{n} error", "{n} errors"}, {"{n} warning", "{n} warnings"}, {"{n} file", "{n} files"}};
+// What watch says of its folder and of its watching.
+constexpr const char* parole_watch[] = {"cannot write into {uscita}: it is not a folder",
+                                        "cannot create the folder {uscita}: {motivo}", "watching {file}; Ctrl-C stops",
+                                        "stopped", " and "};
 // A round that compiled nothing, and why.
 constexpr const char* fallimenti[] = {"not compiled: {perche}", "the compile failed after reading the texts: {perche}"};
 constexpr const char* verdetti[] = {
@@ -107,6 +111,7 @@ std::vector<testo_da_tradurre> testi_da_tradurre_del_giro() {
   for (const auto& x : conteggi) t.push_back({giro, x[0], x[1]});
   for (const char* x : verdetti) t.push_back({giro, x});
   for (const char* x : fallimenti) t.push_back({giro, x});
+  for (const char* x : parole_watch) t.push_back({giro, x});
   return t;
 }
 
@@ -217,22 +222,24 @@ std::vector<std::string> file_del_giro(const impostazioni_watch& s) {
   return file;
 }
 
-std::string elenco_file(const std::vector<std::string>& file) {
+std::string elenco_file(const std::vector<std::string>& file, lingua l) {
+  const std::string e_ultimo = traduci(l, giro, parole_watch[4]);
   std::string e;
-  for (size_t k = 0; k < file.size(); ++k) e += (k == 0 ? "" : k + 1 == file.size() ? " and " : ", ") + file[k];
+  for (size_t k = 0; k < file.size(); ++k) e += (k == 0 ? "" : k + 1 == file.size() ? e_ultimo : ", ") + file[k];
   return e;
 }
 
-bool prepara_uscita(const char* comando, const std::string& uscita, std::ostream& err) {
+bool prepara_uscita(const char* comando, const std::string& uscita, std::ostream& err, lingua l) {
   std::error_code ec;
   const fs::path cartella = percorso_utf8(uscita);
   if (fs::exists(cartella, ec) && !fs::is_directory(cartella, ec)) {
-    err << "scenario " << comando << ": cannot write into " << uscita << ": it is not a folder\n";
+    err << "scenario " << comando << ": " << frase(l, giro, parole_watch[0], {{"uscita", uscita}}) << "\n";
     return false;
   }
   fs::create_directories(cartella, ec);
   if (ec) {
-    err << "scenario " << comando << ": cannot create the folder " << uscita << ": " << ec.message() << "\n";
+    err << "scenario " << comando << ": "
+        << frase(l, giro, parole_watch[1], {{"uscita", uscita}, {"motivo", ec.message()}}) << "\n";
     return false;
   }
   return true;
@@ -276,16 +283,17 @@ int esegui_watch(const opzioni_watch& o, std::ostream& out, std::ostream& err) {
       }
     }
   }
-  if (!prepara_uscita("watch", o.uscita, err)) return 2;
+  const lingua l = s.richiesta.lingua_messaggi;
+  if (!prepara_uscita("watch", o.uscita, err, l)) return 2;
 
   opzioni_sorveglianza w;
   w.nomi = file_del_giro(s);
   for (const std::string& f : w.nomi) w.file.push_back(percorso_utf8(f));
   std::atomic<bool> fermo{false};
   fermo_su_interruzione ctrl_c(fermo);
-  err << "watching " << elenco_file(w.nomi) << "; Ctrl-C stops" << std::endl;
+  err << frase(l, giro, parole_watch[2], {{"file", elenco_file(w.nomi, l)}}) << std::endl;
   sorveglia(w, [&] { return !giro_watch(s, out).da_riprovare; }, fermo, err);
-  err << "stopped" << std::endl;
+  err << traduci(l, giro, parole_watch[3]) << std::endl;
   return 0;
 }
 

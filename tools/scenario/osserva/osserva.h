@@ -77,11 +77,11 @@ std::optional<std::string> imposta_giro(const opzioni_giro& o, impostazioni_watc
 std::vector<std::string> file_del_giro(const impostazioni_watch& s);
 
 // "A, B and C".
-std::string elenco_file(const std::vector<std::string>& file);
+std::string elenco_file(const std::vector<std::string>& file, lingua l = lingua::en);
 
 // OUTDIR, made when it is not there; false, with the reason said after
 // "scenario COMMAND: ", when it cannot be.
-bool prepara_uscita(const char* comando, const std::string& uscita, std::ostream& err);
+bool prepara_uscita(const char* comando, const std::string& uscita, std::ostream& err, lingua l = lingua::en);
 
 esecuzione_comando definisci_watch(CLI::App& sub, flussi io);
 
