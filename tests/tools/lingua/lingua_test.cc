@@ -174,14 +174,14 @@ TEST(Lingua, AWarningsWordsInItalian) {
        {{"genere", "velocita"}, {"attesi", "2"}, {"scritti", "1"}},
        ": a speed limit takes 2 values, and this line has 1, so the 2nd is read from the line after; write 2 values "
        "on this line",
-       ": una velocità limite prende 2 valori, e questa riga ne ha 1, quindi il 2º si legge dalla riga dopo; scrivi "
-       "2 valori su questa riga"},
+       ": una velocità limite prende 2 valori, e questa riga ne ha 1, quindi il valore n. 2 si legge dalla riga "
+       "dopo; scrivi 2 valori su questa riga"},
       {&avviso_numero_valori,
        {{"genere", "sfondo"}, {"attesi", "1"}, {"scritti", "4"}},
        ": a background takes 1 value, and this line has 4; the 3 fields after the 1st are read as keyword fields, "
        "match no record and are passed over; write 1 value",
-       ": uno sfondo prende 1 valore, e questa riga ne ha 4; i 3 campi dopo il 1º si leggono come campi di parola "
-       "chiave, non corrispondono a nessun record e vengono saltati; scrivi 1 valore"},
+       ": uno sfondo prende 1 valore, e questa riga ne ha 4; i 3 campi dopo il valore n. 1 si leggono come campi di "
+       "parola chiave, non corrispondono a nessun record e vengono saltati; scrivi 1 valore"},
       {&avviso_ora_fuori_campo,
        {{"parte", "minuti"}, {"valore", "75"}, {"che", "orologio"}, {"secondi", "40500"}, {"letta", "11:15:00"}},
        ": minutes 75 are not a minute of an hour, and the clock is stored as 40500 s, which reads as 11:15:00; write "

@@ -639,8 +639,8 @@ argomenti valori_tradotti(const argomenti& valori, lingua l) {
   for (argomento& a : r) {
     const std::string_view nome = a.nome;
     if (nome == "ordinale" && l == lingua::it) {
-      // "3rd" is "3º".
-      a.valore = a.valore.substr(0, a.valore.find_first_not_of("0123456789")) + "º";
+      // "the 3rd" is "il valore n. 3": an ordinal's article would change with the number.
+      a.valore = "valore n. " + a.valore.substr(0, a.valore.find_first_not_of("0123456789"));
       continue;
     }
     if (nome == "descrizione_errore") {
