@@ -33,11 +33,13 @@ constexpr const char* storpiata[] = {
     " is no keyword, so this line is not read: it and the {campi_dopo} fields after it are lost; write the keyword "
     "of the record whose values follow it",
 };
-constexpr const char* fuori_sezione[] = {
+constexpr const char* fuori_sezione =
     " is a record of the text's body, but it stands in the general section, where it is not read: a section header "
-    "is missing before it (such as \"{intestazione}\")",
+    "is missing before it (such as \"{intestazione}\")";
+// The same with the records after it that are lost with it: a form for one and for more.
+constexpr const char* fuori_sezione_altri[] = {
     " is a record of the text's body, but it stands in the general section, where it is not read: a section header "
-    "is missing before it (such as \"{intestazione}\"); 1 more record after it is lost with it",
+    "is missing before it (such as \"{intestazione}\"); {altri} more record after it is lost with it",
     " is a record of the text's body, but it stands in the general section, where it is not read: a section header "
     "is missing before it (such as \"{intestazione}\"); {altri} more records after it are lost with it",
 };
@@ -74,7 +76,14 @@ const genere_avviso avviso_record_sconosciuto = {
 namespace {
 
 std::string parole_fuori_sezione(const argomenti& a, lingua l) {
-  return frase(l, "record_outside_its_section", fuori_sezione[quanti(a, "altri")], a);
+  constexpr const char* c = "record_outside_its_section";
+  if (quanti(a, "altri") == 0) return frase(l, c, fuori_sezione, a);
+  return frase_n(l, c, fuori_sezione_altri[0], fuori_sezione_altri[1], std::stoll(valore_di(a, "altri")), a);
+}
+
+std::vector<testo_da_tradurre> testi_fuori_sezione() {
+  return {{"record_outside_its_section", fuori_sezione},
+          {"record_outside_its_section", fuori_sezione_altri[0], fuori_sezione_altri[1]}};
 }
 
 std::string parole_testo_tagliato(const argomenti& a, lingua l) {
@@ -96,7 +105,7 @@ std::string parole_senza_generale(const argomenti& a, lingua l) {
 const genere_avviso avviso_fuori_sezione = {
     "record_outside_its_section",
     "a record of the body stands in the general section, where it is not read, because no section header ended it",
-    parole_fuori_sezione, grado_diagnostica::errore, nullptr, [] { return frasi_sotto("record_outside_its_section", fuori_sezione); }};
+    parole_fuori_sezione, grado_diagnostica::errore, nullptr, testi_fuori_sezione};
 const genere_avviso avviso_testo_tagliato = {
     "text_cut_at_comma", "a station's name or a sign's text holds a comma, and the part after it is lost",
     parole_testo_tagliato, grado_diagnostica::errore, nullptr, [] { return frasi_sotto("text_cut_at_comma", tagliato); }};
