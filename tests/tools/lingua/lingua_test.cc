@@ -203,6 +203,12 @@ TEST(Lingua, AWarningsWordsInItalian) {
        "reading its own values; write one keyword per record",
        " viene letto come un record \"segnale\", poi come un record \"velocita\" e poi come un record \"curva\", "
        "ciascuno con i propri valori; scrivi una parola chiave per record"},
+      {&avviso_fuori_sezione,
+       {{"intestazione", "[curve]"}, {"altri", "1"}},
+       " is a record of the text's body, but it stands in the general section, where it is not read: a section "
+       "header is missing before it (such as \"[curve]\"); 1 more record after it is lost with it",
+       " è un record del corpo del testo, ma sta nella sezione generale, dove non viene letto: prima manca "
+       "l'intestazione di una sezione (per esempio \"[curve]\"); con lui si perde anche 1 record che lo segue"},
       {&avviso_fermata_sopra_oggetto,
        {{"cella", "40"}, {"oggetto", "the start of a slowdown"}, {"dove", "t.txt:7"}},
        ": the stop cell of this station (cell 40) is written over the start of a slowdown placed by t.txt:7, which "
