@@ -17,6 +17,7 @@
 #include "scenario/comandi/catalogo_pot.h"
 #include "scenario/comandi/comandi.h"
 #include "scenario/compilazione/avvisi_danni.h"
+#include "scenario/compilazione/comando_documenti.h"
 #include "scenario/compilazione/avvisi_marcia.h"
 #include "scenario/compilazione/avvisi_plausibili.h"
 #include "scenario/compilazione/rapporto.h"
@@ -376,6 +377,13 @@ TEST(Lingua, TheToolsRefusalsInItalian) {
   EXPECT_FALSE(prepara_uscita("watch", d.linea, w, lingua::it));
   EXPECT_EQ(w.str(), "scenario watch: impossibile scrivere in " + d.linea + ": non è una cartella\n");
   EXPECT_EQ(elenco_file({"a", "b", "c"}, lingua::it), "a, b e c");
+
+  // A crew documents' warning names the keys it lacks.
+  documenti_scenario doc;
+  doc.avvisi = {"[documenti] does not give numero_treno, da: left blank"};
+  doc.frasi_avvisi = {{frasi_avvisi_documenti[1], "numero_treno, da"}};
+  EXPECT_EQ(avvisi_dei_documenti(doc, lingua::en), "warning: [documenti] does not give numero_treno, da: left blank\n");
+  EXPECT_EQ(avvisi_dei_documenti(doc, lingua::it), "avviso: [documenti] non dà numero_treno, da: restano vuoti\n");
 
   // A character with no Windows-1252 byte, at its place.
   const std::string treno = d.t.scrivi("Morsalo_Torvia_R20418-.txt", "[generale]\n\xe2\x82\xac\xe2\x86\x92\n");

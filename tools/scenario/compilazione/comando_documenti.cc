@@ -33,7 +33,7 @@ int esegui_documenti(const opzioni_documenti& o, std::ostream& out, std::ostream
   compilazione_autore c;
   if (const std::optional<rifiuto_compilazione> no = prepara_compilazione(r, c)) {
     if (no->uso) return uso(err, no->messaggio);
-    err << testo_rifiuto(*no, "scenario documents") << "\n";
+    err << testo_rifiuto(*no, "scenario documents", r.lingua_messaggi) << "\n";
     return 2;
   }
   if (const fallimento perche = esegui_compilazione(c, 0)) {
@@ -76,7 +76,7 @@ int esegui_documenti(const opzioni_documenti& o, std::ostream& out, std::ostream
     err << "scenario documents: " << *f << "\n";
     return 3;
   }
-  for (const std::string& a : d.avvisi) err << "warning: " << cp1252_a_utf8(a) << "\n";
+  err << avvisi_dei_documenti(d, c.lingua_messaggi);
   for (const file_insieme& f : file) {
     out << "wrote " << testo_percorso(disco.percorso(f.nome)) << "\n";
   }
@@ -140,3 +140,17 @@ esecuzione_comando definisci_documenti(CLI::App& sub, flussi io) {
 const voce_comando voce_documents = {
     "documents", "write the timetable card, the slowdown order and the notes",
     "documents LINE_TEXT TRAIN_TEXT -o OUTDIR [options]", definisci_documenti};
+
+std::string avvisi_dei_documenti(const documenti_scenario& d, lingua l) {
+  std::string s;
+  for (size_t i = 0; i < d.avvisi.size(); ++i) {
+    s += traduci(l, "cornice", "warning: ");
+    if (i < d.frasi_avvisi.size()) {
+      s += frase(l, "documenti", d.frasi_avvisi[i].modello, {{"chiavi", cp1252_a_utf8(d.frasi_avvisi[i].chiavi)}});
+    } else {
+      s += cp1252_a_utf8(d.avvisi[i]);
+    }
+    s += "\n";
+  }
+  return s;
+}

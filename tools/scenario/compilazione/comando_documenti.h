@@ -34,4 +34,8 @@ std::optional<std::string> documenti_della_compilazione(const compilazione_autor
 std::vector<file_insieme> file_dei_documenti(const modello& m, const documenti_scenario& d,
                                              std::vector<std::string>& byte);
 
+// The documents' warnings as printed, "warning: ..." each on its line, in
+// language `l`.
+std::string avvisi_dei_documenti(const documenti_scenario& d, lingua l);
+
 #endif

@@ -111,7 +111,7 @@ int esegui_timing(const opzioni_timing& o, std::ostream& out, std::ostream& err)
   compilazione_autore c;
   if (const std::optional<rifiuto_compilazione> no = prepara_compilazione(r, c)) {
     if (no->uso) return uso(err, no->messaggio);
-    err << testo_rifiuto(*no, "scenario timing") << "\n";
+    err << testo_rifiuto(*no, "scenario timing", r.lingua_messaggi) << "\n";
     return 2;
   }
   if (const fallimento perche = esegui_compilazione(c, 0)) {

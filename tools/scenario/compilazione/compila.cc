@@ -201,15 +201,7 @@ int esegui_compile(const opzioni_compile& o, std::ostream& out, std::ostream& er
     out << risultato_json(c, true, scritti);
   } else {
     stampa_diagnostiche(c, err);
-    for (size_t i = 0; i < documenti.avvisi.size(); ++i) {
-      err << traduci(c.lingua_messaggi, "cornice", "warning: ");
-      if (i < documenti.frasi_avvisi.size()) {
-        const auto& f = documenti.frasi_avvisi[i];
-        err << frase(c.lingua_messaggi, "documenti", f.modello, {{"chiavi", cp1252_a_utf8(f.chiavi)}}) << "\n";
-      } else {
-        err << cp1252_a_utf8(documenti.avvisi[i]) << "\n";
-      }
-    }
+    err << avvisi_dei_documenti(documenti, c.lingua_messaggi);
     for (const std::string& nome : scritti) out << "wrote " << testo_percorso(disco.percorso(nome)) << "\n";
     if (trattenuti) {
       const lingua l = c.lingua_messaggi;
