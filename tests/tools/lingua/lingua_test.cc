@@ -143,6 +143,19 @@ TEST(Lingua, ACountPicksItsForm) {
   EXPECT_STREQ(traduci(lingua::it, "osserva", "{n} error"), "{n} error");
 }
 
+// Every message of the catalogue is a text the program lists: one it does
+// not would be dropped from it.po by the next msgmerge with the template
+// (a list of texts left out of testi_del_catalogo, or a text since changed).
+TEST(Lingua, EveryMessageOfTheCatalogueIsATextOfTheProgram) {
+  const std::vector<testo_da_tradurre> tutti = testi_del_catalogo();
+  for (const voce_catalogo* v = catalogo_it; v != catalogo_it + voci_catalogo_it; ++v) {
+    EXPECT_TRUE(std::any_of(tutti.begin(), tutti.end(), [&](const testo_da_tradurre& t) {
+      return std::string_view(t.contesto) == v->contesto && std::string_view(t.inglese) == v->inglese &&
+             !t.plurale == !v->inglese_plurale;
+    })) << v->contesto << ": " << v->inglese;
+  }
+}
+
 // The translators' template lists every text of the program as it is now:
 // regenerate it with the build's target catalogo_pot.
 TEST(Lingua, TheTemplateOfTheTextsIsUpToDate) {
