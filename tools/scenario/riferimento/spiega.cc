@@ -262,9 +262,7 @@ esecuzione_comando definisci_explain(CLI::App& sub, flussi io) {
       "With no topic, lists the topics.");
   sub.add_option("topics", o->argomenti, "error codes, keywords or rules to explain")->type_name("TOPIC...");
   sub.add_option("--page", o->pagina, "print a reference page of doc/ in Markdown")->type_name("line|train|errors");
-  sub.add_option("--lang", o->lingua_scelta, "the language (else SCENARIO_LANG, the locale)")
-      ->type_name("LANG")
-      ->check(CLI::IsMember({"it", "en"}));
+  definisci_lingua(sub, o->lingua_scelta);
   sub.footer("exit status: 0 done, 2 usage error or a topic not known (the known ones\nare still printed)\n");
   return [o, io] { return esegui_explain(*o, io.out, io.err); };
 }
