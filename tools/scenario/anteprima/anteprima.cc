@@ -24,7 +24,12 @@ const char* const descrizione_serve =
     "objects show their record on hover, the diagnostics with their places, and a\n"
     "status line. The page follows every compile without being reloaded; after a\n"
     "failed one the last good map stays under a banner with the error. Without -o\n"
-    "no file is written. Ctrl-C stops it.";
+    "no file is written. Ctrl-C stops it.\n"
+    "\n"
+    "The page speaks the language --lang names; without it, the first of Italian\n"
+    "and English that the browser's Accept-Language asks for (English when it\n"
+    "asks for neither). The terminal's messages follow --lang, SCENARIO_LANG,\n"
+    "then the locale.";
 
 const char* const piede_serve =
     "The preview is for this machine: it listens on 127.0.0.1 unless --host says\n"
@@ -75,8 +80,11 @@ int esegui_serve(const opzioni_serve& o, std::ostream& out, std::ostream& err) {
   opzioni_server_anteprima os;
   os.indirizzo = o.host;
   os.porta = static_cast<uint16_t>(o.porta);
-  server_anteprima server(os, {[&stato](std::string_view q) { return stato.mappa(q); },
-                               [&stato] { return stato.diagnostiche(); }});
+  // --lang sets the page's language too; without it each page follows its
+  // browser's Accept-Language.
+  if (const std::string& l = o.giro.testi.lingua_scelta; !l.empty()) os.lingua_pagina = lingua_del_nome(l);
+  server_anteprima server(os, {[&stato](std::string_view q, lingua l) { return stato.mappa(q, l); },
+                               [&stato](lingua l) { return stato.diagnostiche(l); }});
   if (const fallimento perche = server.avvia()) {
     err << "scenario serve: " << *perche << "\n";
     return 2;
@@ -100,7 +108,10 @@ int esegui_serve(const opzioni_serve& o, std::ostream& out, std::ostream& err) {
     }
   }
   s.dopo_compilazione = [&stato](const compilazione_autore& c, bool fallito) { return stato.anticipa(c, fallito); };
-  s.dopo_giro = [&](compilazione_autore& c, const resoconto_giro& r) { server.pubblica(stato.registra(c, r)); };
+  s.dopo_giro = [&](compilazione_autore& c, const resoconto_giro& r) {
+    std::string inglese = stato.registra(c, r);
+    server.pubblica(std::move(inglese), stato.evento(lingua::it));
+  };
 
   opzioni_sorveglianza w;
   w.nomi = file_del_giro(s);
