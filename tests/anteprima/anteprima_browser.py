@@ -163,7 +163,7 @@ def italiano(s, linea, buono, artefatti):
         assert testi["stato"].startswith("Compilato alle ") and "0 errori, 0 avvisi" in testi["stato"], testi
         assert testi["messaggi"] == "Nessun errore, nessun avviso.", testi
         svg = d.find_element(By.CSS_SELECTOR, "#map svg").text
-        assert "velocità massima (km/h)" in svg and "progressiva chilometrica (km)" in svg, svg[:300]
+        assert "velocità massima (km/h)" in svg and "progressiva (km)" in svg, svg[:300]
         assert "speed limit" not in svg
 
         # A broken curve: the banner and the message say it in Italian.
@@ -172,10 +172,10 @@ def italiano(s, linea, buono, artefatti):
         attendi_evento(d, e)
         banner = d.find_element(By.ID, "banner")
         attendi(d, lambda d: banner.is_displayed(), perche="the error banner in Italian")
-        assert "L'ultima compilazione non è riuscita" in banner.text and "errore 25 a" in banner.text, banner.text
+        assert "L'ultima compilazione non è riuscita" in banner.text and "errore 25: " in banner.text, banner.text
         assert "ultima compilazione riuscita" in banner.text, banner.text
         voce = attendi(d, lambda d: d.find_elements(By.CSS_SELECTOR, "#messages li.error"), perche="the message")[0]
-        assert "errore 25 a " in voce.text, voce.text
+        assert "errore 25: l'inizio di curva" in voce.text, voce.text
         foto(d, artefatti, "7_italian.png")
         e = evento(d)["generation"]
         scrivi(linea, buono)

@@ -22,7 +22,7 @@ const struct {
     {"speed limit (km/h)", "velocità massima (km/h)"},
     {"gradient (per mille)", "pendenza (per mille)"},
     {">adhesion<", ">aderenza<"},
-    {"km along the line", "progressiva chilometrica (km)"},
+    {"km along the line", "progressiva (km)"},
     {">maximum-speed indicator boards<", ">indicatori di velocità massima<"},
     {"slowdown and its warning point", "rallentamento e suo avviso"},
     {"train graph: time of day along the line", "grafico orario: ora del giorno lungo la linea"},

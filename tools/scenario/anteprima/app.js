@@ -8,22 +8,17 @@
   const $ = (id) => document.getElementById(id);
   const mappa = $('map'), tooltip = $('tooltip');
 
-  // The page's words in the language it is served in, which the server puts
-  // in the page (the tool's catalogue); the English of index.html without them.
-  const parole = (() => {
-    const dati = $('words');
-    try { return dati ? JSON.parse(dati.textContent) : {}; } catch (e) { return {}; }
-  })();
-  // The words of `chiave` with their named values put in; `inglese` when the
-  // page has none.
-  function dici(chiave, inglese, valori) {
-    const modello = chiave in parole ? parole[chiave] : inglese;
+  // The page's words in the language it is served in: the server puts them
+  // in the page, from the tool's catalogue (parole_anteprima.cc).
+  const parole = JSON.parse($('words').textContent);
+  // The words of `chiave` with their named values put in.
+  function dici(chiave, valori) {
+    const modello = chiave in parole ? parole[chiave] : chiave;
     return modello.replace(/\{([a-z_]+)\}/g, (tutto, nome) => (valori && nome in valori ? String(valori[nome]) : tutto));
   }
   for (const el of document.querySelectorAll('[data-w]')) {
     if (el.dataset.w in parole) el.textContent = parole[el.dataset.w];
   }
-  if ('title' in parole) document.title = parole.title;
 
   // What the page shows; the tests read it too.
   const stato = {
@@ -221,7 +216,7 @@
     dove.textContent = d.file + ':' + d.line + ' \u00b7 ' + d.kind;
     const metri = document.createElement('div');
     // The place as the server names it: the position given, its cell and what the cell takes.
-    metri.textContent = (d.place || dici('cell', '{metres} m \u00b7 cell {cell}', { metres: pos, cell: d.cell })) +
+    metri.textContent = (d.place || dici('cell', { metres: pos, cell: d.cell })) +
       ' \u00b7 km ' + km(pos);
     tooltip.append(riga, dove, metri);
     tooltip.hidden = false;
@@ -275,15 +270,14 @@
     lista.replaceChildren();
     const errori = voci.filter((v) => v.genere === 'error').length;
     const avvisi = voci.length - errori;
-    $('count').textContent = dici('count', '({errors}, {warnings})', {
-      errors: dici(errori === 1 ? 'error_one' : 'error_many', errori === 1 ? '{n} error' : '{n} errors', { n: errori }),
-      warnings: dici(avvisi === 1 ? 'warning_one' : 'warning_many', avvisi === 1 ? '{n} warning' : '{n} warnings',
-        { n: avvisi }),
+    $('count').textContent = dici('count', {
+      errors: dici(errori === 1 ? 'error_one' : 'error_many', { n: errori }),
+      warnings: dici(avvisi === 1 ? 'warning_one' : 'warning_many', { n: avvisi }),
     });
     if (!voci.length) {
       const li = document.createElement('li');
       li.className = 'none';
-      li.textContent = dici('none', 'No error, no warning.');
+      li.textContent = dici('none');
       lista.append(li);
     }
     const ev = stato.event || {};
@@ -294,23 +288,23 @@
       li.dataset.line = v.line || '';
       const luogo = document.createElement('div');
       luogo.className = 'place';
-      luogo.textContent = v.file ? v.file + ':' + v.line + ':' + v.column : dici('no_place', '(no place)');
+      luogo.textContent = v.file ? v.file + ':' + v.line + ':' + v.column : dici('no_place');
       const percorso = ev.paths && v.file ? ev.paths[v.file] : null;
       if (percorso && v.line && ev.editor) {
         const a = document.createElement('a');
         a.className = 'editor';
         a.href = link(ev.editor, percorso, v);
-        a.textContent = dici('editor', 'open in editor');
+        a.textContent = dici('editor');
         a.addEventListener('click', (e) => e.stopPropagation());
         luogo.append(a);
       }
       const cosa = document.createElement('div');
       cosa.className = 'what';
       // An error of the builder has its number; one of what the texts lose, its code.
-      const errore = typeof v.codice !== 'number' ? dici('error', 'error: ')
-        : v.posizione ? dici('error_at', 'error {code} at {position} m: ', { code: v.codice, position: v.posizione })
-          : dici('error_code', 'error {code}: ', { code: v.codice });
-      cosa.textContent = (v.genere === 'error' ? errore : dici('warning', 'warning: ')) + v.message;
+      const errore = typeof v.codice !== 'number' ? dici('error')
+        : v.posizione ? dici('error_at', { code: v.codice, position: v.posizione })
+          : dici('error_code', { code: v.codice });
+      cosa.textContent = (v.genere === 'error' ? errore : dici('warning')) + v.message;
       li.append(luogo, cosa);
       for (const n of v.notes) {
         const d = document.createElement('div');
@@ -347,13 +341,13 @@
   function mostraStato(ev) {
     const s = $('status');
     const valori = { time: ev.time, verdict: ev.verdict, ms: ev.duration_ms };
-    s.textContent = ev.compiled ? dici('compiled', 'Compiled at {time}: {verdict}, in {ms} ms', valori)
-      : dici('not_compiled', 'Not compiled at {time}: {verdict}, in {ms} ms', valori);
+    s.textContent = ev.compiled ? dici('compiled', valori)
+      : dici('not_compiled', valori);
     s.classList.toggle('failed', !!ev.failed);
     const b = $('banner');
     if (ev.failed && ev.error) {
-      b.textContent = dici('failed', 'The last compile failed: {error}', { error: ev.error }) +
-        (ev.map_generation !== ev.generation ? '\n' + dici('old_map', 'The map is of the last good compile.') : '');
+      b.textContent = dici('failed', { error: ev.error }) +
+        (ev.map_generation !== ev.generation ? '\n' + dici('old_map') : '');
       b.hidden = false;
     } else {
       b.hidden = true;
