@@ -27,7 +27,8 @@ if(NOT programmi STREQUAL "bin/scenario;bin/scenario_builder")
 endif()
 
 foreach(f share/man/man1/scenario.1 share/doc/scenario-builder/README.md
-          share/doc/scenario-builder/doc/scenario_tool.md
+          share/doc/scenario-builder/doc/scenario_tool.md share/doc/scenario-builder/doc/guida_autori.md
+          share/doc/scenario-builder/doc/it/guida_autori.md
           share/scenario-builder/editors/vscode/package.json
           share/scenario-builder/editors/vscode/syntaxes/scenario-linea.tmLanguage.json
           share/scenario-builder/editors/vscode/syntaxes/scenario-treno.tmLanguage.json

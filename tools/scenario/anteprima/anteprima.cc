@@ -24,12 +24,7 @@ const char* const descrizione_serve =
     "objects show their record on hover, the diagnostics with their places, and a\n"
     "status line. The page follows every compile without being reloaded; after a\n"
     "failed one the last good map stays under a banner with the error. Without -o\n"
-    "no file is written. Ctrl-C stops it.\n"
-    "\n"
-    "The page speaks the language --lang names; without it, the first of Italian\n"
-    "and English that the browser's Accept-Language asks for (English when it\n"
-    "asks for neither). The terminal's messages follow --lang, SCENARIO_LANG,\n"
-    "then the locale.";
+    "no file is written. Ctrl-C stops it.";
 
 const char* const piede_serve =
     "The preview is for this machine: it listens on 127.0.0.1 unless --host says\n"

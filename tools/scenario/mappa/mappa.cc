@@ -118,9 +118,7 @@ esecuzione_comando definisci_map(CLI::App& sub, flussi io) {
   CLI::Option* a = sub.add_option("--to", o->a, "draw the line up to this kilometre")->type_name("KM");
   sub.add_option("--scenario", o->scenario, "in a folder of several scenarios, the one to draw")->type_name("NAME");
   sub.add_option("--train-code", o->codice, "in a folder of several trains, the one to draw")->type_name("CODE");
-  sub.add_option("--lang", o->lingua_scelta, "the drawing's language (else SCENARIO_LANG, the locale)")
-      ->type_name("LANG")
-      ->check(CLI::IsMember({"it", "en"}));
+  definisci_lingua(sub, o->lingua_scelta);
   sub.footer(
       "exit status: 0 when the drawing is written, 1 when it cannot be written, 2 on\n"
       "a usage error or when an input cannot be read or does not fit its layout\n");
