@@ -58,14 +58,16 @@ if(NOT esito EQUAL 0 OR NOT EXISTS ${VSIX})
   message(FATAL_ERROR "vsce could not pack the VS Code extension (${esito}):\n${uscita}${errori}")
 endif()
 
-# What the .vsix holds: the entry, the grammars, the language client with the
-# packages it loads, and nothing of the packaging tools or the test.
+# What the .vsix holds: the entry, the manifest's words in both languages, the
+# grammars, the language client with the packages it loads, and nothing of the
+# packaging tools or the test.
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${VSIX} RESULT_VARIABLE esito OUTPUT_VARIABLE elenco)
 if(NOT esito EQUAL 0)
   message(FATAL_ERROR "cannot list ${VSIX}")
 endif()
 foreach(f extension/package.json extension/extension.js extension/language-configuration.json
           extension/syntaxes/scenario-linea.tmLanguage.json extension/syntaxes/scenario-treno.tmLanguage.json
+          extension/package.nls.json extension/package.nls.it.json
           extension/node_modules/vscode-languageclient/node.js
           extension/node_modules/vscode-languageserver-protocol/package.json
           extension/node_modules/vscode-jsonrpc/package.json)

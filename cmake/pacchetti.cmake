@@ -37,11 +37,15 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/editors/ DESTINATION ${destinazione_edit
         PATTERN node_modules EXCLUDE)
 
 if(NOT WIN32)
-  # The man page carries the project's version on its title line.
-  file(READ ${PROJECT_SOURCE_DIR}/doc/scenario.1 pagina)
-  string(REGEX REPLACE "\"scenario [0-9.]+\"" "\"scenario ${PROJECT_VERSION}\"" pagina "${pagina}")
-  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/man/scenario.1 "${pagina}")
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/scenario.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # The man pages, English and Italian, carry the project's version on their
+  # title line; man finds the Italian one under it/ for an Italian locale.
+  foreach(cartella_pagina "" "it/")
+    file(READ ${PROJECT_SOURCE_DIR}/doc/${cartella_pagina}scenario.1 pagina)
+    string(REGEX REPLACE "\"scenario [0-9.]+\"" "\"scenario ${PROJECT_VERSION}\"" pagina "${pagina}")
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/man/${cartella_pagina}scenario.1 "${pagina}")
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/${cartella_pagina}scenario.1
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/${cartella_pagina}man1)
+  endforeach()
 endif()
 
 # Every package of a build tree lands in one folder; the Windows build made

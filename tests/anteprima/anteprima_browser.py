@@ -6,7 +6,8 @@ names a record, a save redraws the profile without a reload, a broken record
 shows the error while the last good map stays, and a click on a message
 centres the map on it. Then it measures how long a save takes to reach the
 page, on the built-in and on a generated line of 1000 km (figures, not a
-pass/fail). A screenshot of each step is kept in the artefacts' folder.
+pass/fail). A browser that asks for Italian gets the page, its messages and
+the map in Italian. A screenshot of each step is kept in the artefacts' folder.
 """
 
 import argparse
@@ -60,14 +61,19 @@ class Server:
                 self.p.kill()
 
 
-def browser():
+def browser(lingue=None):
     o = Options()
     for a in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
               "--window-size=1500,1000", "--hide-scrollbars"):
         o.add_argument(a)
     if os.path.exists("/usr/bin/chromium"):
         o.binary_location = "/usr/bin/chromium"
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=o)
+    d = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=o)
+    if lingue:
+        # The Accept-Language header of every request, as a browser set to these languages sends it.
+        d.execute_cdp_cmd("Network.setUserAgentOverride",
+                          {"userAgent": d.execute_script("return navigator.userAgent"), "acceptLanguage": lingue})
+    return d
 
 
 def leggi(p):
@@ -138,6 +144,44 @@ def foto(d, cartella, nome):
     p = os.path.join(cartella, nome)
     d.save_screenshot(p)
     print("screenshot", p)
+
+
+def italiano(s, linea, buono, artefatti):
+    """A browser that asks for Italian: the page's words, the status line, the
+    banner, the messages and the map's words are Italian."""
+    d = browser("it-IT,it;q=0.9,en;q=0.8")
+    try:
+        d.get(s.indirizzo)
+        attendi(d, lambda d: generazione(d) >= 1, perche="the first map in Italian")
+        assert d.find_element(By.TAG_NAME, "html").get_attribute("lang") == "it"
+        assert d.title == "anteprima dello scenario", d.title
+        testi = {i: d.find_element(By.CSS_SELECTOR, s_).text for i, s_ in (
+            ("mostra", "#range button[type=submit]"), ("intera", "#whole"), ("diagnostica", "#diagnostics h2"),
+            ("stato", "#status"), ("messaggi", "#messages"))}
+        assert testi["mostra"] == "Mostra" and testi["intera"] == "Tutta la linea", testi
+        assert testi["diagnostica"] == "Diagnostica (0 errori, 0 avvisi)", testi
+        assert testi["stato"].startswith("Compilato alle ") and "0 errori, 0 avvisi" in testi["stato"], testi
+        assert testi["messaggi"] == "Nessun errore, nessun avviso.", testi
+        svg = d.find_element(By.CSS_SELECTOR, "#map svg").text
+        assert "velocità massima (km/h)" in svg and "progressiva (km)" in svg, svg[:300]
+        assert "speed limit" not in svg
+
+        # A broken curve: the banner and the message say it in Italian.
+        e = evento(d)["generation"]
+        scrivi(linea, sostituisci(buono, b"curvad4,  28300,  700", b"curvad4,  28300x,  700"))
+        attendi_evento(d, e)
+        banner = d.find_element(By.ID, "banner")
+        attendi(d, lambda d: banner.is_displayed(), perche="the error banner in Italian")
+        assert "L'ultima compilazione non è riuscita" in banner.text and "errore 25: " in banner.text, banner.text
+        assert "ultima compilazione riuscita" in banner.text, banner.text
+        voce = attendi(d, lambda d: d.find_elements(By.CSS_SELECTOR, "#messages li.error"), perche="the message")[0]
+        assert "errore 25: l'inizio di curva" in voce.text, voce.text
+        foto(d, artefatti, "7_italian.png")
+        e = evento(d)["generation"]
+        scrivi(linea, buono)
+        attendi_evento(d, e)
+    finally:
+        d.quit()
 
 
 def main():
@@ -251,6 +295,9 @@ def main():
             elenco = sorted(os.listdir(uscita))
         finally:
             d.quit()
+        try:
+            italiano(s, linea, buono, o.artefatti)
+        finally:
             stato = s.ferma()
         assert stato == 0, "serve ended with status %s" % stato
         # Ctrl-C leaves the files as they were, and no temporary file.

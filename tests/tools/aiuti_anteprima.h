@@ -30,8 +30,8 @@ struct banco_server {
   server_anteprima server;
 
   explicit banco_server(opzioni_server_anteprima o = porta_libera())
-      : server(o, {[this](std::string_view q) { return "<svg>" + std::string(q) + "</svg>"; },
-                   [] { return std::string("{\"warnings\":[]}\n"); }}) {
+      : server(o, {[this](std::string_view q, lingua) { return "<svg>" + std::string(q) + "</svg>"; },
+                   [](lingua) { return std::string("{\"warnings\":[]}\n"); }}) {
     EXPECT_EQ(server.avvia(), std::nullopt);
   }
   static opzioni_server_anteprima porta_libera() {

@@ -86,8 +86,10 @@ TEST(Struttura, FoldersUseEachOtherOneWay) {
     }
   }
   EXPECT_EQ(un_ciclo(cartelle), "");
-  // The base and the command line stand at the two ends.
-  EXPECT_TRUE(cartelle["base"].empty());
+  // The language and the base stand at one end, the command line at the
+  // other: the base speaks through the language's catalogue alone.
+  EXPECT_TRUE(cartelle["lingua"].empty());
+  EXPECT_TRUE(cartelle["base"].empty() || cartelle["base"] == std::set<std::string>{"lingua"});
   for (const auto& [c, usate] : cartelle) EXPECT_EQ(usate.count("comandi"), 0u) << c << " uses the command table";
 }
 

@@ -56,6 +56,50 @@ function controlla_manifesto() {
   }
   const caricato = require(path.join(path.dirname(libreria_client), 'package.json')).version;
   assert.strictEqual(caricato, pacchetto.dependencies['vscode-languageclient'], 'the installed client');
+  controlla_traduzioni();
+}
+
+// The words the editor shows of the manifest are %key% placeholders: every
+// key has its English text in package.nls.json and its Italian one in
+// package.nls.it.json, and neither file holds a key nothing uses. A string
+// the editor would show as it is (an untranslated description) fails too.
+function controlla_traduzioni() {
+  const chiavi = new Set();
+  const visibili = new Set(['displayName', 'description', 'markdownDescription', 'title',
+                            'enumDescriptions', 'markdownEnumDescriptions']);
+  const visita = (valore, campo, dove) => {
+    if (typeof valore === 'string') {
+      const chiave = /^%(.+)%$/.exec(valore);
+      if (chiave) chiavi.add(chiave[1]);
+      else assert.ok(!visibili.has(campo), `${dove} shows "${valore}" untranslated: give it a %key%`);
+    } else if (Array.isArray(valore)) {
+      valore.forEach((v) => visita(v, campo, dove));
+    } else if (valore && typeof valore === 'object') {
+      for (const [k, v] of Object.entries(valore)) visita(v, k, `${dove}.${k}`);
+    }
+  };
+  visita({ displayName: pacchetto.displayName, description: pacchetto.description }, '', 'package.json');
+  visita(pacchetto.capabilities, '', 'capabilities');
+  visita(pacchetto.contributes.configuration, '', 'contributes.configuration');
+  assert.ok(chiavi.size > 0, 'the manifest has no %key% placeholder');
+  for (const nome of ['package.nls.json', 'package.nls.it.json']) {
+    const file = path.join(estensione, nome);
+    assert.ok(fs.existsSync(file), `${nome} is missing`);
+    const testi = JSON.parse(fs.readFileSync(file, 'utf8'));
+    for (const chiave of chiavi) {
+      assert.ok(typeof testi[chiave] === 'string' && testi[chiave].trim() !== '', `${nome} lacks "${chiave}"`);
+    }
+    assert.deepStrictEqual(Object.keys(testi).filter((k) => !chiavi.has(k)), [], `keys of ${nome} nothing uses`);
+  }
+  // The Italian file says it in Italian: no text copied from the English one
+  // but the names that stay the same in both.
+  const inglese = JSON.parse(fs.readFileSync(path.join(estensione, 'package.nls.json'), 'utf8'));
+  const italiano = JSON.parse(fs.readFileSync(path.join(estensione, 'package.nls.it.json'), 'utf8'));
+  for (const chiave of chiavi) {
+    if (inglese[chiave] !== 'Scenario') {
+      assert.notStrictEqual(italiano[chiave], inglese[chiave], `package.nls.it.json copies "${chiave}" in English`);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------

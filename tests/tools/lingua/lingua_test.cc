@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "scenario/anteprima/parole_anteprima.h"
 #include "scenario/base/parole_autore.h"
 #include "scenario/comandi/catalogo_pot.h"
 #include "scenario/comandi/comandi.h"
@@ -24,6 +25,7 @@
 #include "scenario/compilazione/registro_avvisi.h"
 #include "scenario/lingua/catalogo.h"
 #include "scenario/lingua/lingua.h"
+#include "scenario/mappa/parole_mappa.h"
 #include "scenario/osserva/osserva.h"
 #include "tools/aiuti_prova.h"
 
@@ -57,6 +59,34 @@ TEST(Lingua, TheFirstSettingThatNamesALanguageDecides) {
     EXPECT_EQ(scegli_lingua({c.opzione, c.ambiente, c.locale}), c.attesa)
         << c.opzione.value_or("-") << " " << c.ambiente.value_or("-") << " " << c.locale.value_or("-");
   }
+}
+
+// A browser's Accept-Language: the Italian or English range it prefers most,
+// by q and then by order; what names neither asks for nothing.
+TEST(Lingua, AcceptLanguageChoosesTheMostPreferredOfItalianAndEnglish) {
+  const struct {
+    const char* intestazione;
+    std::optional<lingua> attesa;
+  } casi[] = {
+      {"", std::nullopt},
+      {"it", lingua::it},
+      {"it-IT,it;q=0.9,en-US;q=0.8,en;q=0.7", lingua::it},
+      {"en-GB,en;q=0.9,it;q=0.8", lingua::en},
+      {"de-DE,de;q=0.9,it;q=0.5,en;q=0.4", lingua::it},  // the first the tool speaks
+      {"de, fr", std::nullopt},
+      {"*", std::nullopt},
+      {"en;q=0.5, it;q=0.8", lingua::it},                // q over order
+      {"it;q=0.5, en;q=0.5", lingua::it},                // a tie: the earlier
+      {"it;q=0, en;q=0.1", lingua::en},                  // q=0: not acceptable
+      {"it;q=0", std::nullopt},
+      {"IT-ch ; Q=1.0", lingua::it},                     // case and blanks
+      {"it;q=abc, en", lingua::en},                      // a malformed q asks for nothing
+      {"it;q=1.5, en;q=0.2", lingua::en},
+      {"its, ital, en", lingua::en},                     // "its" is no Italian
+      {"it-IT;level=1;q=0.8, en;q=0.7", lingua::it},
+      {",,it,", lingua::it},
+  };
+  for (const auto& c : casi) EXPECT_EQ(lingua_accettata(c.intestazione), c.attesa) << c.intestazione;
 }
 
 TEST(Lingua, NamedValuesArePutInTheirPlaces) {

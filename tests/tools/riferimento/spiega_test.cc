@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +21,8 @@
 #include "scenario/compilazione/rapporto.h"
 #include "scenario/riferimento/riferimento.h"
 #include "scenario/riferimento/spiega_avvisi.h"
+#include "scenario/lingua/catalogo.h"
+#include "scenario/lingua/lingua.h"
 #include "text/archivio.h"
 #include "text/codifica.h"
 #include "text/lettore_campi.h"
@@ -292,6 +299,171 @@ TEST(Explain, EveryWarningCode) {
     EXPECT_TRUE(c_e) << c;
   }
   EXPECT_TRUE(ha(prova::esegui(comando_explain, {"record_sconosciuto"}).out, "what to change: "));
+}
+
+}  // namespace
+
+namespace {
+
+// Sets SCENARIO_LANG for a block; the tests' own setting comes back after.
+class lingua_ambiente {
+ public:
+  explicit lingua_ambiente(const char* valore) {
+    if (const char* v = std::getenv("SCENARIO_LANG")) prima_ = v;
+    metti(valore);
+  }
+  ~lingua_ambiente() { metti(prima_ ? prima_->c_str() : nullptr); }
+  lingua_ambiente(const lingua_ambiente&) = delete;
+  lingua_ambiente& operator=(const lingua_ambiente&) = delete;
+
+ private:
+  static void metti(const char* valore) {
+#ifdef _WIN32
+    _putenv_s("SCENARIO_LANG", valore ? valore : "");
+#else
+    if (valore) {
+      setenv("SCENARIO_LANG", valore, 1);
+    } else {
+      unsetenv("SCENARIO_LANG");
+    }
+#endif
+  }
+  std::optional<std::string> prima_;
+};
+
+std::set<std::string> nomi_tra_graffe(const std::string& s) {
+  std::set<std::string> r;
+  const std::regex graffe(R"(\{([a-z_]+)\})");
+  for (auto i = std::sregex_iterator(s.begin(), s.end(), graffe); i != std::sregex_iterator(); ++i) r.insert((*i)[1]);
+  return r;
+}
+
+// Every text of explain and of the pages has its Italian in the catalogue
+// (which may read as the English does: "km/h"), naming the same values and
+// keeping the same paragraphs, the page's "%s" and the blanks at its ends.
+TEST(ExplainItaliano, EveryTopicAndEveryEntryOfTheReferenceHasItsItalian) {
+  const std::vector<testo_da_tradurre> testi = testi_da_tradurre_di_explain();
+  // The list holds every table: a record's meaning, a rule, a remedy, a kind
+  // of warning, a page's prose.
+  auto elencato = [&](const char* contesto, const char* x) {
+    return std::any_of(testi.begin(), testi.end(), [&](const testo_da_tradurre& t) {
+      return std::string_view(t.contesto) == contesto && std::string_view(t.inglese) == x;
+    });
+  };
+  EXPECT_TRUE(elencato(riferimento_ctx, record_dei_testi().back().valori.back().significato));
+  EXPECT_TRUE(elencato(riferimento_ctx, regole_di_lettura().back().testo));
+  EXPECT_TRUE(elencato(riferimento_ctx, rimedi_errori().back().rimedio));
+  EXPECT_TRUE(elencato(descrizione_avviso_ctx, generi_avviso().back()->descrizione));
+  for (const testo_da_tradurre& t : testi) {
+    SCOPED_TRACE(std::string(t.contesto) + ": " + t.inglese);
+    const bool c_e = std::any_of(catalogo_it, catalogo_it + voci_catalogo_it, [&](const voce_catalogo& v) {
+      return std::string_view(v.contesto) == t.contesto && std::string_view(v.inglese) == t.inglese && *v.italiano;
+    });
+    EXPECT_TRUE(c_e) << "po/it.po has no Italian for it";
+    const std::string it = traduci(lingua::it, t.contesto, t.inglese);
+    const std::string en = t.inglese;
+    EXPECT_EQ(nomi_tra_graffe(it), nomi_tra_graffe(en));
+    EXPECT_EQ(prova::sostituisci(it, "\n\n", "\x01").find('\n') == std::string::npos,
+              prova::sostituisci(en, "\n\n", "\x01").find('\n') == std::string::npos);
+    EXPECT_EQ(ha(it, "\n\n"), ha(en, "\n\n"));
+    EXPECT_EQ(ha(it, "%s"), ha(en, "%s"));
+    EXPECT_EQ(it.front() == ' ', en.front() == ' ');
+    EXPECT_EQ(it.back() == ' ', en.back() == ' ');
+  }
+  // Every error description, which explain prints too.
+  int quante = 0;
+  const voce_errore* e = tabella_errori(&quante);
+  for (int i = 0; i < quante; ++i) EXPECT_STRNE(traduci(lingua::it, "errore", e[i].descrizione), e[i].descrizione);
+}
+
+// A few topics in Italian, each with the words that show it is the Italian
+// entry and not the English one; the names of the texts stay as written.
+TEST(ExplainItaliano, TopicsReadInItalian) {
+  const struct {
+    const char* argomento;
+    std::vector<const char*> parti;
+  } casi[] = {
+      {"16",
+       {"errore 16: un segnale cade su una cella già occupata\n", "sollevato da: testo del treno\n",
+        "posizione: l'errore riporta una posizione in metri\n", "record: segnale\n", "cosa cambiare: Sposta il segnale"}},
+      {"102", {"errore 102: ", "posizione: nessuna\n", "cosa cambiare: Metti una riga \"[generale]\""}},
+      {"rallentamento",
+       {"rallentamento: testo del treno, dopo \"[generale]\"", "maiuscole e minuscole non contano.",
+        "valori, in ordine:", "dove comincia il rallentamento", "cella di avviso",
+        "esempio: rallentamento,    4500,    40,  100, 0,  1,  0\n"}},
+      {"progressiva chilometrica uno",
+       {"parola chiave: il campo contiene \"progressiva\" e \"uno\"; maiuscole e minuscole contano.",
+        "la misura chilometrica in quella posizione"}},
+      {"percentuale massa frenata", {"la percentuale di massa frenata del treno", "percentuale (%, long)"}},
+      {"pendenza", {"pendenza (per mille, long)", "memorizzato invariato: da -100 a 155"}},
+      {"comments", {"Commenti: campi con un trattino"}},
+      {"[fine]", {"L'ultimo campo non viene mai letto"}},
+      {"record_sconosciuto",
+       {"avviso record_sconosciuto: un campo in posizione di parola chiave",
+        "la compilazione prosegue: un avviso non cambia mai i file compilati\n", "cosa cambiare: Correggi"}},
+  };
+  for (const auto& c : casi) {
+    const prova::uscita u = prova::esegui(comando_explain, {"--lang", "it", c.argomento});
+    EXPECT_EQ(u.stato, 0) << c.argomento;
+    const std::string unito = prova::sostituisci(u.out, "\n  ", " ");
+    for (const char* parte : c.parti) EXPECT_TRUE(ha(unito, parte)) << c.argomento << ": " << parte << "\n" << u.out;
+  }
+  const prova::uscita elenco = prova::esegui(comando_explain, {"--lang", "it"});
+  EXPECT_EQ(elenco.out.rfind("Argomenti di 'scenario explain ARGOMENTO':\n  lettura dei testi: encoding,", 0), 0u)
+      << elenco.out;
+  EXPECT_TRUE(ha(elenco.out, "  codici di errore: 1, 2,")) << elenco.out;
+  const prova::uscita ignoto = prova::esegui(comando_explain, {"--lang", "it", "binario"});
+  EXPECT_EQ(ignoto.stato, 2);
+  EXPECT_EQ(ignoto.err, "scenario explain: nessun argomento 'binario'; 'scenario explain' elenca gli argomenti\n");
+}
+
+// --lang, then SCENARIO_LANG; a language it does not speak is a usage error.
+TEST(ExplainItaliano, TheLanguageIsChosenAsForEveryCommand) {
+  const std::string inglese = prova::esegui(comando_explain, {"16"}).out;
+  const std::string italiano = prova::esegui(comando_explain, {"--lang", "it", "16"}).out;
+  ASSERT_EQ(inglese.rfind("error 16: ", 0), 0u);
+  ASSERT_EQ(italiano.rfind("errore 16: ", 0), 0u);
+  EXPECT_EQ(prova::esegui(comando_explain, {"--lang", "en", "16"}).out, inglese);
+  {
+    lingua_ambiente a("it");
+    EXPECT_EQ(prova::esegui(comando_explain, {"16"}).out, italiano);
+    EXPECT_EQ(prova::esegui(comando_explain, {"--lang", "en", "16"}).out, inglese);
+  }
+  {
+    lingua_ambiente a("it_IT.UTF-8");
+    EXPECT_EQ(prova::esegui(comando_explain, {"16"}).out, italiano);
+  }
+  const prova::uscita u = prova::esegui(comando_explain, {"--lang", "de", "16"});
+  EXPECT_EQ(u.stato, 2);
+  EXPECT_TRUE(ha(u.err, "--lang")) << u.err;
+}
+
+// The Italian pages of doc/it/ are what `explain --lang it --page` makes of
+// the tables and the catalogue today; each page links to its other language.
+TEST(PagineRiferimento, ItalianDocPagesAreTheTablesOfToday) {
+  const struct {
+    const char* pagina;
+    const char* file;
+  } pagine[] = {{"line", "testo_linea.md"}, {"train", "testo_treno.md"}, {"errors", "codici_errore.md"}};
+  const std::filesystem::path doc(SCENARIO_DOC_DIR);
+  for (const auto& p : pagine) {
+    const prova::uscita u = prova::esegui(comando_explain, {"--lang", "it", "--page", p.pagina});
+    ASSERT_EQ(u.stato, 0);
+    EXPECT_TRUE(prova::leggi_file(doc / "it" / p.file) == u.out)
+        << "doc/it/" << p.file << " is out of date: run 'scenario explain --lang it --page " << p.pagina
+        << " > doc/it/" << p.file << "'";
+    EXPECT_TRUE(ha(u.out, std::string("\n\n[English](../") + p.file + ")\n\n")) << p.file;
+    EXPECT_TRUE(ha(prova::esegui(comando_explain, {"--page", p.pagina}).out,
+                   std::string("\n\n[Italiano](it/") + p.file + ")\n\n"))
+        << p.file;
+  }
+  // The worked example keeps the lines and figures of the English.
+  const std::string treno = prova::esegui(comando_explain, {"--lang", "it", "--page", "train"}).out;
+  for (const char* parte : {"    segnale,    9450,   2, 5, 1,  0, 0,    2,  2,1,0, 250\n", "valore = s1 × 10 + d1 = 52",
+                            "81 nella cella 188, 82 nella cella 186, 83 nella cella 184 e 84 nella cella 182",
+                            "## Un esempio svolto"}) {
+    EXPECT_TRUE(ha(treno, parte)) << parte;
+  }
 }
 
 }  // namespace

@@ -75,8 +75,11 @@ int esegui_serve(const opzioni_serve& o, std::ostream& out, std::ostream& err) {
   opzioni_server_anteprima os;
   os.indirizzo = o.host;
   os.porta = static_cast<uint16_t>(o.porta);
-  server_anteprima server(os, {[&stato](std::string_view q) { return stato.mappa(q); },
-                               [&stato] { return stato.diagnostiche(); }});
+  // --lang sets the page's language too; without it each page follows its
+  // browser's Accept-Language.
+  if (const std::string& l = o.giro.testi.lingua_scelta; !l.empty()) os.lingua_pagina = lingua_del_nome(l);
+  server_anteprima server(os, {[&stato](std::string_view q, lingua l) { return stato.mappa(q, l); },
+                               [&stato](lingua l) { return stato.diagnostiche(l); }});
   if (const fallimento perche = server.avvia()) {
     err << "scenario serve: " << *perche << "\n";
     return 2;
@@ -100,7 +103,10 @@ int esegui_serve(const opzioni_serve& o, std::ostream& out, std::ostream& err) {
     }
   }
   s.dopo_compilazione = [&stato](const compilazione_autore& c, bool fallito) { return stato.anticipa(c, fallito); };
-  s.dopo_giro = [&](compilazione_autore& c, const resoconto_giro& r) { server.pubblica(stato.registra(c, r)); };
+  s.dopo_giro = [&](compilazione_autore& c, const resoconto_giro& r) {
+    std::string inglese = stato.registra(c, r);
+    server.pubblica(std::move(inglese), stato.evento(lingua::it));
+  };
 
   opzioni_sorveglianza w;
   w.nomi = file_del_giro(s);

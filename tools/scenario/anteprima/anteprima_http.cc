@@ -10,6 +10,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <deque>
 #include <mutex>
@@ -67,7 +68,7 @@ struct server_anteprima::stato {
   std::thread filo;
   // Only on the server's thread:
   std::set<std::shared_ptr<flusso_eventi>> flussi;
-  std::string ultimo;  // the last event, for the streams opened after it
+  std::array<std::string, 2> ultimo;  // the last event in each language, for the streams opened after it
   std::atomic<size_t> quanti_flussi{0};
   std::atomic<bool> fermato{false};
 
@@ -101,8 +102,11 @@ namespace {
 // An open event stream: the events waiting for it, one write at a time.
 class flusso_eventi : public std::enable_shared_from_this<flusso_eventi> {
  public:
-  flusso_eventi(beast::tcp_stream&& c, server_anteprima::stato& s, posto_connessione&& p)
-      : c_(std::move(c)), s_(s), posto_(std::move(p)) {}
+  flusso_eventi(beast::tcp_stream&& c, server_anteprima::stato& s, posto_connessione&& p, lingua l)
+      : c_(std::move(c)), s_(s), posto_(std::move(p)), lingua_(l) {}
+
+  // The language of the page that opened it: its events are in it.
+  lingua in_lingua() const { return lingua_; }
 
   void inizia() {
     c_.expires_never();
@@ -115,7 +119,8 @@ class flusso_eventi : public std::enable_shared_from_this<flusso_eventi> {
         "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-store\r\n"
         "X-Content-Type-Options: nosniff\r\nConnection: keep-alive\r\n\r\nretry: 1000\n\n";
     coda_.push_back(std::move(testa));
-    if (!s_.ultimo.empty()) coda_.push_back(evento(s_.ultimo));
+    const std::string& ultimo = s_.ultimo[static_cast<size_t>(lingua_)];
+    if (!ultimo.empty()) coda_.push_back(evento(ultimo));
     scrivi();
   }
 
@@ -161,6 +166,7 @@ class flusso_eventi : public std::enable_shared_from_this<flusso_eventi> {
   beast::tcp_stream c_;
   server_anteprima::stato& s_;
   posto_connessione posto_;
+  lingua lingua_;
   std::deque<std::string> coda_;
   char scarto_[64];
   bool chiuso_ = false;
@@ -210,11 +216,14 @@ class sessione : public std::enable_shared_from_this<sessione> {
     }
     versione_ = r.version();
     const auto host = r.find(http::field::host);
+    const auto lingue = r.find(http::field::accept_language);
+    const lingua l = lingua_della_richiesta(
+        s_.o, lingue == r.end() ? std::string_view{} : std::string_view(lingue->value().data(), lingue->value().size()));
     risposta_anteprima a =
         rispondi_anteprima(std::string_view(r.method_string().data(), r.method_string().size()),
                            std::string_view(r.target().data(), r.target().size()),
                            host == r.end() ? std::string_view{} : std::string_view(host->value().data(), host->value().size()),
-                           s_.o, s_.porta, s_.s);
+                           s_.o, s_.porta, s_.s, l);
     const bool testa = r.method() == http::verb::head;
     if (a.stato == 0) {
       if (testa) {
@@ -223,7 +232,7 @@ class sessione : public std::enable_shared_from_this<sessione> {
         a = risposta_errore(503, "too many event streams are open");
         a.intestazioni.push_back({"Retry-After", "5"});
       } else {
-        std::make_shared<flusso_eventi>(std::move(c_), s_, std::move(posto_))->inizia();
+        std::make_shared<flusso_eventi>(std::move(c_), s_, std::move(posto_), l)->inizia();
         return;
       }
     }
@@ -406,11 +415,16 @@ fallimento server_anteprima::avvia() {
 uint16_t server_anteprima::porta() const { return s_->porta; }
 
 void server_anteprima::pubblica(std::string dati) {
-  asio::post(s_->io, [st = s_, d = std::move(dati)] {
+  std::string stessi = dati;
+  pubblica(std::move(dati), std::move(stessi));
+}
+
+void server_anteprima::pubblica(std::string inglese, std::string italiano) {
+  asio::post(s_->io, [st = s_, d = std::array<std::string, 2>{std::move(inglese), std::move(italiano)}] {
     st->ultimo = d;
     // A copy: a full queue closes its stream, which leaves the set.
     const std::vector<std::shared_ptr<flusso_eventi>> tutti(st->flussi.begin(), st->flussi.end());
-    for (const auto& f : tutti) f->metti(st->ultimo);
+    for (const auto& f : tutti) f->metti(st->ultimo[static_cast<size_t>(f->in_lingua())]);
   });
 }
 

@@ -49,6 +49,9 @@ class server_anteprima {
   // Sends `dati` (one line of JSON) as an event to every open stream, and to
   // every stream opened later as its first event. Any thread; never waits.
   void pubblica(std::string dati);
+  // The same event in English and in Italian: each stream gets it in the
+  // language of its page.
+  void pubblica(std::string inglese, std::string italiano);
   // Open event streams, and connections of any kind (for the tests).
   size_t flussi_aperti() const;
   size_t connessioni_aperte() const;

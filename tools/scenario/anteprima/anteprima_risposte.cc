@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "scenario/anteprima/anteprima_risorse.h"
+#include "scenario/anteprima/parole_anteprima.h"
 
 bool uguali_senza_maiuscole(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -31,9 +32,14 @@ bool host_ammesso(std::string_view host, const std::string& indirizzo, uint16_t 
   return uguali_senza_maiuscole(nome, scritto);
 }
 
+lingua lingua_della_richiesta(const opzioni_server_anteprima& o, std::string_view accept_language) {
+  if (o.lingua_pagina) return *o.lingua_pagina;
+  return lingua_accettata(accept_language).value_or(lingua::en);
+}
+
 risposta_anteprima rispondi_anteprima(std::string_view metodo, std::string_view bersaglio, std::string_view host,
                                       const opzioni_server_anteprima& o, uint16_t porta,
-                                      const sorgenti_anteprima& s) {
+                                      const sorgenti_anteprima& s, lingua l) {
   // The absolute form names the host in the target, which then stands for
   // the Host header.
   std::string assoluto;
@@ -71,12 +77,17 @@ risposta_anteprima rispondi_anteprima(std::string_view metodo, std::string_view 
                                 {"/app.css", "app.css", "text/css; charset=utf-8"}};
   for (const fisso& f : fissi) {
     if (percorso == f.percorso && q == std::string_view::npos) {
-      return {200, f.tipo, std::string(risorsa_anteprima(f.file)), {}};
+      risposta_anteprima r{200, f.tipo, percorso == "/" ? pagina_in(l) : std::string(risorsa_anteprima(f.file)), {}};
+      // The page's words follow the request's Accept-Language.
+      if (percorso == "/") r.intestazioni.push_back({"Vary", "Accept-Language"});
+      return r;
     }
   }
-  if (percorso == "/map.svg" && s.mappa) return {200, "image/svg+xml; charset=utf-8", s.mappa(query), {}};
+  if (percorso == "/map.svg" && s.mappa) {
+    return {200, "image/svg+xml; charset=utf-8", s.mappa(query, l), {{"Vary", "Accept-Language"}}};
+  }
   if (percorso == "/diagnostics.json" && q == std::string_view::npos && s.diagnostiche) {
-    return {200, "application/json; charset=utf-8", s.diagnostiche(), {}};
+    return {200, "application/json; charset=utf-8", s.diagnostiche(l), {{"Vary", "Accept-Language"}}};
   }
   if (percorso == "/events" && q == std::string_view::npos) return {0, "text/event-stream", {}, {}};
   return risposta_errore(404, "not found");

@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "scenario/anteprima/anteprima_differenze.h"
+#include "scenario/anteprima/parole_anteprima.h"
+#include "scenario/mappa/parole_mappa.h"
 #include "scenario/mappa/disegno_mappa.h"
 #include "scenario/base/formato.h"
 #include "scenario/base/json.h"
@@ -17,10 +19,15 @@ namespace {
 
 std::string disegna(const compilazione_autore& c, const opzioni_disegno& d) {
   if (c.m.celle.size() < 2) {
-    std::string nome = cp1252_a_utf8(c.m.nome_scenario);
-    nome.append(" \xE2\x80\x94 train ").append(cp1252_a_utf8(c.m.codice_treno));
-    return disegna_mappa_senza_griglia(nome, d.errore_compilazione.empty() ? "error " + std::to_string(c.esito.errore)
-                                                                           : d.errore_compilazione)
+    const std::string nome = parole_mappa(d.parole, parola_mappa::nome_e_treno,
+                                          {{"scenario", cp1252_a_utf8(c.m.nome_scenario)},
+                                           {"train", cp1252_a_utf8(c.m.codice_treno)}});
+    return disegna_mappa_senza_griglia(
+               nome,
+               d.errore_compilazione.empty()
+                   ? parole_mappa(d.parole, parola_mappa::errore_numero, {{"code", std::to_string(c.esito.errore)}})
+                   : d.errore_compilazione,
+               d.parole)
         .svg;
   }
   const provenienza_mappa p{c.traccia, c.linea, c.treno};
@@ -29,14 +36,41 @@ std::string disegna(const compilazione_autore& c, const opzioni_disegno& d) {
   return disegna_mappa(v, d).svg;
 }
 
+// The page's words `chiave` in language `l`, with their values put in.
+std::string parole_pagina_con(lingua l, const char* chiave, std::initializer_list<valore_mappa> valori) {
+  return componi(parola_della_pagina(l, chiave), [&](std::string_view nome) -> std::optional<std::string> {
+    for (const valore_mappa& v : valori) {
+      if (nome == v.nome) return v.valore;
+    }
+    return std::nullopt;
+  });
+}
+
 // The error as the banner shows it: FILE:LINE:COLUMN: error N at P m: ...
-std::string banner_errore(const compilazione_autore& c) {
+std::string banner_errore(const compilazione_autore& c, lingua lg) {
   std::string t;
   const luogo_messaggio& l = c.errore.luogo;
   if (!l.file.empty() && l.riga > 0) t = formato("%s:%d:%d: ", l.file.c_str(), l.riga, l.colonna);
-  t += "error " + std::to_string(c.errore.codice);
-  if (c.errore.con_posizione) t += formato(" at %d m", c.errore.posizione);
-  return t + ": " + riassunto_errore(c.errore);
+  const std::string codice = std::to_string(c.errore.codice);
+  t += c.errore.con_posizione
+           ? parole_pagina_con(lg, "error_at", {{"code", codice}, {"position", std::to_string(c.errore.posizione)}})
+           : parole_pagina_con(lg, "error_code", {{"code", codice}});
+  return t + riassunto_errore(c.errore, lg);
+}
+
+// What the page's status line and banner say of a compile, in language `l`.
+void verdetto_e_errore(json& ev, const compilazione_autore& c, const resoconto_giro& r, lingua l) {
+  const bool errore = con_errore(c);
+  ev["verdict"] = errori_contati(l, errore ? 1 : 0) + ", " + avvisi_contati(l, c.avvisi.size());
+  if (c.errore.codice != 0) {
+    ev["error"] = banner_errore(c, l);
+  } else if (r.esito.fallito) {
+    ev["error"] = parole_pagina_con(l, "strict", {{"warnings", avvisi_contati(l, c.avvisi.size())}});
+  } else if (!file_da_scrivere(c)) {
+    ev["error"] = parole_pagina_con(l, "builder_error", {{"code", std::to_string(c.esito.errore)}});
+  } else {
+    ev["error"] = nullptr;
+  }
 }
 
 // The metre of a kilometre written in a query, as `map --from` takes it.
@@ -89,21 +123,15 @@ std::string stato_anteprima::registra(compilazione_autore& c, const resoconto_gi
   ev["compiled"] = r.esito.compilato;
   ev["failed"] = !r.esito.compilato || r.esito.fallito;
   ev["summary"] = r.verdetto;
+  json ev_it;
   if (r.esito.compilato) {
     const bool errore = con_errore(c);
     ev["errors"] = errore ? 1 : 0;
     ev["warnings"] = c.avvisi.size();
-    ev["verdict"] = quanti(errore ? 1 : 0, "error", "errors") + ", " + quanti(c.avvisi.size(), "warning", "warnings");
-    if (c.errore.codice != 0) {
-      ev["error"] = banner_errore(c);
-    } else if (r.esito.fallito) {
-      ev["error"] = quanti(c.avvisi.size(), "warning", "warnings") + " counted as errors (--strict)";
-    } else if (!file_da_scrivere(c)) {
-      ev["error"] = "error " + std::to_string(c.esito.errore);
-    } else {
-      ev["error"] = nullptr;
-    }
+    verdetto_e_errore(ev, c, r, lingua::en);
+    verdetto_e_errore(ev_it, c, r, lingua::it);
     diagnostiche_ = risultato_json(c, false, {});
+    diagnostiche_it_.clear();
     auto presa = std::make_shared<const compilazione_autore>(std::move(c));
     ultima_ = presa;
     if (!r.esito.fallito) {
@@ -131,7 +159,19 @@ std::string stato_anteprima::registra(compilazione_autore& c, const resoconto_gi
   ev["editor"] = i_.modello_editor;
   ev["paths"] = json::object();
   for (const auto& [nome, percorso] : i_.percorsi) ev["paths"][nome] = percorso;
-  return testo_json(ev);
+  eventi_[static_cast<size_t>(lingua::en)] = testo_json(ev);
+  // The same event, its words in Italian (the keys in the same order).
+  if (!ev_it.empty()) {
+    ev["verdict"] = ev_it["verdict"];
+    ev["error"] = ev_it["error"];
+  }
+  eventi_[static_cast<size_t>(lingua::it)] = testo_json(ev);
+  return eventi_[static_cast<size_t>(lingua::en)];
+}
+
+std::string stato_anteprima::evento(lingua l) {
+  std::lock_guard<std::mutex> chiave(m_);
+  return eventi_[static_cast<size_t>(l)];
 }
 
 std::function<void()> stato_anteprima::anticipa(const compilazione_autore& c, bool fallito) {
@@ -142,8 +182,9 @@ std::function<void()> stato_anteprima::anticipa(const compilazione_autore& c, bo
     if (!ultimo_disegno_.svg || (fallito && buona_)) return {};
     d.da = ultimo_disegno_.da;
     d.a = ultimo_disegno_.a;
+    d.parole = ultimo_disegno_.parole;
   }
-  if (fallito && con_errore(c)) d.errore_compilazione = riassunto_errore(c.errore);
+  if (fallito && con_errore(c)) d.errore_compilazione = riassunto_errore(c.errore, d.parole);
   auto disegno = std::make_shared<std::future<std::string>>();
   try {
     *disegno = std::async(std::launch::async, [&c, d] { return disegna(c, d); });
@@ -158,11 +199,11 @@ std::function<void()> stato_anteprima::anticipa(const compilazione_autore& c, bo
       return;  // the page's request draws it, and meets the same fault
     }
     std::lock_guard<std::mutex> chiave(m_);
-    anticipato_ = {d.da, d.a, 0, std::move(svg)};
+    anticipato_ = {d.da, d.a, d.parole, 0, std::move(svg)};
   };
 }
 
-std::string stato_anteprima::mappa(std::string_view query) {
+std::string stato_anteprima::mappa(std::string_view query, lingua l) {
   const parte_richiesta p = parte_della_query(query);
   std::shared_ptr<const compilazione_autore> c;
   uint64_t g = 0;
@@ -173,16 +214,21 @@ std::string stato_anteprima::mappa(std::string_view query) {
     c = buona_ ? buona_ : ultima_;
     buona = c && c == buona_;
     g = generazione_mappa_;
-    if (ultimo_disegno_.svg && ultimo_disegno_.da == p.da && ultimo_disegno_.a == p.a) prima = ultimo_disegno_;
+    if (ultimo_disegno_.svg && ultimo_disegno_.da == p.da && ultimo_disegno_.a == p.a && ultimo_disegno_.parole == l) {
+      prima = ultimo_disegno_;
+    }
   }
   if (!c) {
-    return disegna_mappa_senza_griglia("no compile yet", "the texts have not been compiled").svg;
+    return disegna_mappa_senza_griglia(parole_mappa(l, parola_mappa::nessuna_compilazione),
+                                       parole_mappa(l, parola_mappa::testi_non_compilati), l)
+        .svg;
   }
   std::shared_ptr<const std::string> svg = prima.generazione == g ? prima.svg : nullptr;
   if (!svg) {
     {
       std::lock_guard<std::mutex> chiave(m_);
-      if (anticipato_.svg && anticipato_.generazione == g && anticipato_.da == p.da && anticipato_.a == p.a) {
+      if (anticipato_.svg && anticipato_.generazione == g && anticipato_.da == p.da && anticipato_.a == p.a &&
+          anticipato_.parole == l) {
         svg = anticipato_.svg;  // drawn beside the round's files
       }
     }
@@ -190,11 +236,12 @@ std::string stato_anteprima::mappa(std::string_view query) {
       opzioni_disegno d;
       d.da = p.da;
       d.a = p.a;
-      if (!buona && con_errore(*c)) d.errore_compilazione = riassunto_errore(c->errore);
+      d.parole = l;
+      if (!buona && con_errore(*c)) d.errore_compilazione = riassunto_errore(c->errore, l);
       svg = std::make_shared<const std::string>(disegna(*c, d));
     }
     std::lock_guard<std::mutex> chiave(m_);
-    if (g == generazione_mappa_) ultimo_disegno_ = {p.da, p.a, g, svg};
+    if (g == generazione_mappa_) ultimo_disegno_ = {p.da, p.a, l, g, svg};
   }
   // The page shows generation `since` of this part: what changed since, when
   // that drawing is the one kept.
@@ -204,12 +251,16 @@ std::string stato_anteprima::mappa(std::string_view query) {
   return *svg;
 }
 
-std::string stato_anteprima::diagnostiche() {
+std::string stato_anteprima::diagnostiche(lingua l) {
   std::lock_guard<std::mutex> chiave(m_);
-  if (!diagnostiche_.empty()) return diagnostiche_;
+  if (!diagnostiche_.empty() && l == lingua::en) return diagnostiche_;
+  if (!diagnostiche_.empty() && ultima_) {
+    if (diagnostiche_it_.empty()) diagnostiche_it_ = risultato_json(*ultima_, false, {}, l);
+    return diagnostiche_it_;
+  }
   json j;
   j["numero_errore"] = nullptr;
-  j["message"] = "the texts have not been compiled yet";
+  j["message"] = parola_della_pagina(l, "not_yet");
   j["warnings"] = json::array();
   return testo_json(j) + "\n";
 }

@@ -6,6 +6,7 @@
 // compile the last good map stays, as the kept files do), and the event each
 // round publishes. Filled by the loop's thread, read by the server's.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -31,8 +32,11 @@ class stato_anteprima {
   explicit stato_anteprima(impostazioni_anteprima i) : i_(std::move(i)) {}
 
   // Takes the compile of a round; returns the event that tells the page
-  // (one line of JSON).
+  // (one line of JSON), in English.
   std::string registra(compilazione_autore& c, const resoconto_giro& r);
+  // The last event registered, for a page in language `l` (its verdict and
+  // error in that language); empty before the first.
+  std::string evento(lingua l);
 
   // Starts drawing, on a thread of its own, the part of the line served
   // last, of the compile `c` that registra is about to take (`fallito`: it
@@ -47,21 +51,26 @@ class stato_anteprima {
   // them. With "since=G", the map generation the page shows of that same
   // part, the answer is a patch of the elements that changed since
   // (toppa_mappa) when the server still has that drawing, else the whole.
-  std::string mappa(std::string_view query);
-  // The JSON of `check --json` for the last compile.
-  std::string diagnostiche();
+  // Its words are in language `l`.
+  std::string mappa(std::string_view query, lingua l = lingua::en);
+  // The JSON of `check --json` for the last compile, its messages in
+  // language `l`.
+  std::string diagnostiche(lingua l = lingua::en);
 
  private:
   impostazioni_anteprima i_;
   std::mutex m_;
   std::shared_ptr<const compilazione_autore> ultima_, buona_;
   std::string diagnostiche_;
+  std::string diagnostiche_it_;  // made when a page in Italian asks
+  std::array<std::string, 2> eventi_;  // the last event, in each language
   uint64_t generazione_ = 0, generazione_mappa_ = 0;
   // The last drawing served, of one part of the line (none: the whole):
   // served again while its compile is the last good one, and the base of
   // the next patch of that part.
   struct disegno_servito {
     std::optional<int64_t> da, a;
+    lingua parole = lingua::en;
     uint64_t generazione = 0;
     std::shared_ptr<const std::string> svg;
   };

@@ -8,6 +8,18 @@
   const $ = (id) => document.getElementById(id);
   const mappa = $('map'), tooltip = $('tooltip');
 
+  // The page's words in the language it is served in: the server puts them
+  // in the page, from the tool's catalogue (parole_anteprima.cc).
+  const parole = JSON.parse($('words').textContent);
+  // The words of `chiave` with their named values put in.
+  function dici(chiave, valori) {
+    const modello = chiave in parole ? parole[chiave] : chiave;
+    return modello.replace(/\{([a-z_]+)\}/g, (tutto, nome) => (valori && nome in valori ? String(valori[nome]) : tutto));
+  }
+  for (const el of document.querySelectorAll('[data-w]')) {
+    if (el.dataset.w in parole) el.textContent = parole[el.dataset.w];
+  }
+
   // What the page shows; the tests read it too.
   const stato = {
     generation: 0,      // of the map shown
@@ -204,7 +216,8 @@
     dove.textContent = d.file + ':' + d.line + ' \u00b7 ' + d.kind;
     const metri = document.createElement('div');
     // The place as the server names it: the position given, its cell and what the cell takes.
-    metri.textContent = (d.place || pos + ' m \u00b7 cell ' + d.cell) + ' \u00b7 km ' + km(pos);
+    metri.textContent = (d.place || dici('cell', { metres: pos, cell: d.cell })) +
+      ' \u00b7 km ' + km(pos);
     tooltip.append(riga, dove, metri);
     tooltip.hidden = false;
     sposta(e);
@@ -256,12 +269,15 @@
     const lista = $('messages');
     lista.replaceChildren();
     const errori = voci.filter((v) => v.genere === 'error').length;
-    $('count').textContent = '(' + errori + (errori === 1 ? ' error, ' : ' errors, ') + (voci.length - errori) +
-      (voci.length - errori === 1 ? ' warning)' : ' warnings)');
+    const avvisi = voci.length - errori;
+    $('count').textContent = dici('count', {
+      errors: dici(errori === 1 ? 'error_one' : 'error_many', { n: errori }),
+      warnings: dici(avvisi === 1 ? 'warning_one' : 'warning_many', { n: avvisi }),
+    });
     if (!voci.length) {
       const li = document.createElement('li');
       li.className = 'none';
-      li.textContent = 'No error, no warning.';
+      li.textContent = dici('none');
       lista.append(li);
     }
     const ev = stato.event || {};
@@ -272,22 +288,23 @@
       li.dataset.line = v.line || '';
       const luogo = document.createElement('div');
       luogo.className = 'place';
-      luogo.textContent = v.file ? v.file + ':' + v.line + ':' + v.column : '(no place)';
+      luogo.textContent = v.file ? v.file + ':' + v.line + ':' + v.column : dici('no_place');
       const percorso = ev.paths && v.file ? ev.paths[v.file] : null;
       if (percorso && v.line && ev.editor) {
         const a = document.createElement('a');
         a.className = 'editor';
         a.href = link(ev.editor, percorso, v);
-        a.textContent = 'open in editor';
+        a.textContent = dici('editor');
         a.addEventListener('click', (e) => e.stopPropagation());
         luogo.append(a);
       }
       const cosa = document.createElement('div');
       cosa.className = 'what';
       // An error of the builder has its number; one of what the texts lose, its code.
-      const errore = typeof v.codice === 'number'
-        ? 'error ' + v.codice + (v.posizione ? ' at ' + v.posizione + ' m' : '') + ': ' : 'error: ';
-      cosa.textContent = (v.genere === 'error' ? errore : 'warning: ') + v.message;
+      const errore = typeof v.codice !== 'number' ? dici('error')
+        : v.posizione ? dici('error_at', { code: v.codice, position: v.posizione })
+          : dici('error_code', { code: v.codice });
+      cosa.textContent = (v.genere === 'error' ? errore : dici('warning')) + v.message;
       li.append(luogo, cosa);
       for (const n of v.notes) {
         const d = document.createElement('div');
@@ -323,13 +340,14 @@
 
   function mostraStato(ev) {
     const s = $('status');
-    s.textContent = (ev.compiled ? 'Compiled at ' + ev.time + ': ' + ev.verdict : 'Not compiled at ' + ev.time +
-      ': ' + ev.verdict) + ', in ' + ev.duration_ms + ' ms';
+    const valori = { time: ev.time, verdict: ev.verdict, ms: ev.duration_ms };
+    s.textContent = ev.compiled ? dici('compiled', valori)
+      : dici('not_compiled', valori);
     s.classList.toggle('failed', !!ev.failed);
     const b = $('banner');
     if (ev.failed && ev.error) {
-      b.textContent = 'The last compile failed: ' + ev.error +
-        (ev.map_generation !== ev.generation ? '\nThe map is of the last good compile.' : '');
+      b.textContent = dici('failed', { error: ev.error }) +
+        (ev.map_generation !== ev.generation ? '\n' + dici('old_map') : '');
       b.hidden = false;
     } else {
       b.hidden = true;

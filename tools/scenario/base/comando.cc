@@ -18,8 +18,34 @@ opzioni_nomi definisci_nomi_e_codifica(CLI::App& sub, std::string& scenario, std
   return o;
 }
 
+const char* const riga_dell_uso = "usage: scenario {uso}  (see 'scenario {comando} --help')";
+
 int uso_sbagliato(const voce_comando& v, const std::string& perche, std::ostream& err) {
-  err << "scenario " << v.nome << ": " << perche << "\n";
-  err << "usage: scenario " << v.uso << "  (see 'scenario " << v.nome << " --help')\n";
+  return uso_sbagliato(v, perche, flussi{err, err});
+}
+
+int uso_sbagliato(const voce_comando& v, const std::string& perche, flussi io) {
+  io.err << "scenario " << v.nome << ": " << traduci(io.l, "uso", perche.c_str()) << "\n";
+  io.err << componi(traduci(io.l, "uso", riga_dell_uso),
+                    [&v, &io](std::string_view n) -> std::optional<std::string> {
+                      if (n == "uso") return uso_del_comando(io.l, v);
+                      if (n == "comando") return v.nome;
+                      return std::nullopt;
+                    })
+         << "\n";
   return 2;
+}
+
+std::string uso_del_comando(lingua l, const voce_comando& v) {
+  std::string uso = v.uso;
+  constexpr std::string_view opzioni = "[options]";
+  const size_t i = uso.find(opzioni);
+  if (i != std::string::npos) uso.replace(i, opzioni.size(), traduci(l, "aiuto", "[options]"));
+  return uso;
+}
+
+CLI::Option* definisci_lingua(CLI::App& sub, std::string& lingua_scelta) {
+  return sub.add_option("--lang", lingua_scelta, "the messages' language (else SCENARIO_LANG, the locale)")
+      ->type_name("LANG")
+      ->check(CLI::IsMember({"it", "en"}));
 }

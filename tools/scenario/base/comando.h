@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
-// The streams a subcommand prints to.
+#include "scenario/lingua/lingua.h"
+
+// The streams a subcommand prints to, and the language its help and usage
+// errors speak (from --lang, SCENARIO_LANG or the locale).
 struct flussi {
   std::ostream& out;
   std::ostream& err;
+  lingua l = lingua::en;
 };
 
 // What runs a subcommand once its command line is parsed: returns the exit
@@ -41,7 +45,18 @@ opzioni_nomi definisci_nomi_e_codifica(CLI::App& sub, std::string& scenario, std
                                        std::string& codifica);
 
 // A usage error of a subcommand: "scenario NAME: why", then its usage line;
-// returns 2.
+// returns 2. Given the streams, the words are in their language; `perche`
+// is looked up under context "uso".
 int uso_sbagliato(const voce_comando& v, const std::string& perche, std::ostream& err);
+// The usage line after it, as the catalogue keys it under "uso".
+extern const char* const riga_dell_uso;
+int uso_sbagliato(const voce_comando& v, const std::string& perche, flussi io);
+
+// A command's usage line, after "usage: scenario ", with "[options]" in
+// language `l`.
+std::string uso_del_comando(lingua l, const voce_comando& v);
+
+// The --lang option, for a command whose messages speak: it|en.
+CLI::Option* definisci_lingua(CLI::App& sub, std::string& lingua_scelta);
 
 #endif

@@ -3,10 +3,18 @@
 #include <algorithm>
 #include <string_view>
 
+#include "scenario/anteprima/parole_anteprima.h"
+#include "scenario/comandi/aiuto.h"
+#include "scenario/comandi/comandi.h"
 #include "scenario/compilazione/compilazione_autore.h"
 #include "scenario/compilazione/registro_avvisi.h"
 #include "scenario/lsp/lsp_informazioni.h"
 #include "scenario/lsp/lsp_suggerimenti.h"
+#include "scenario/mappa/parole_mappa.h"
+#include "scenario/riferimento/pagina_riferimento.h"
+#include "scenario/riferimento/riferimento.h"
+#include "scenario/riferimento/spiega.h"
+#include "scenario/riferimento/spiega_avvisi.h"
 #include "scenario/osserva/osserva.h"
 
 std::vector<testo_da_tradurre> testi_del_catalogo() {
@@ -16,6 +24,16 @@ std::vector<testo_da_tradurre> testi_del_catalogo() {
   for (const testo_da_tradurre& t : testi_da_tradurre_dei_rifiuti()) tutti.push_back(t);
   for (const testo_da_tradurre& t : testi_da_tradurre_dei_suggerimenti()) tutti.push_back(t);
   for (const testo_da_tradurre& t : testi_da_tradurre_delle_informazioni()) tutti.push_back(t);
+  for (const testo_da_tradurre& t : testi_da_tradurre_della_pagina()) tutti.push_back(t);
+  for (const testo_da_tradurre& t : testi_da_tradurre_della_mappa()) tutti.push_back(t);
+  for (const testo_da_tradurre& t : testi_da_tradurre_di_explain()) tutti.push_back(t);
+  for (const testo_da_tradurre& t : testi_da_tradurre_degli_avvisi()) tutti.push_back(t);
+  for (const testo_da_tradurre& t : testi_da_tradurre_delle_tabelle()) tutti.push_back(t);
+  for (const testo_da_tradurre& t : testi_da_tradurre_delle_pagine()) tutti.push_back(t);
+  // The help's texts are made from the command table: kept for the pointers.
+  static const std::vector<std::string> aiuto = testi_da_tradurre_dell_aiuto(comandi_scenario());
+  for (const std::string& t : aiuto) tutti.push_back({"aiuto", t.c_str()});
+  for (const testo_da_tradurre& t : testi_da_tradurre_dell_uso()) tutti.push_back(t);
   std::vector<testo_da_tradurre> r;
   for (const testo_da_tradurre& t : tutti) {
     // A text two kinds share is one message of the catalogue.

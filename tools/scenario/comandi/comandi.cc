@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scenario/base/comando.h"
+#include "scenario/comandi/aiuto.h"
 #include "scenario/compilazione/compila.h"
 #include "scenario/compilati/decompila.h"
 #include "scenario/compilati/differenze.h"
@@ -24,6 +25,12 @@
 
 namespace {
 
+constexpr const char* testo_comando_ignoto = "unknown command '{comando}'";
+constexpr const char* testo_nessun_comando = "no command given";
+constexpr const char* testo_un_comando = "help takes one command at most";
+constexpr const char* testo_argomento_in_piu = "The following argument was not expected: {argomento}";
+constexpr const char* testo_argomenti_in_piu = "The following arguments were not expected: {argomento}";
+
 const voce_comando* voce_di(const std::string& nome) {
   for (const voce_comando& v : comandi_scenario()) {
     if (nome == v.nome) return &v;
@@ -31,69 +38,57 @@ const voce_comando* voce_di(const std::string& nome) {
   return nullptr;
 }
 
-// The help of a subcommand: its usage line first, as the tool's messages
-// show it, then what CLI11 knows of its arguments and options.
-class formato_aiuto : public CLI::Formatter {
- public:
-  std::string make_help(const CLI::App* app, std::string, CLI::AppFormatMode modo) const override {
-    if (modo == CLI::AppFormatMode::Sub) return make_expanded(app);
-    const voce_comando* v = voce_di(app->get_name());
-    std::string s = "usage: scenario " + std::string(v ? v->uso : app->get_name().c_str()) + "\n\n";
-    s += make_description(app);
-    s += make_positionals(app);
-    s += make_groups(app, modo);
-    const std::string piede = make_footer(app);
-    if (!piede.empty()) s += "\n" + piede;
-    return s;
-  }
-};
-
-std::string aiuto_generale() {
-  std::string s =
-      "usage: scenario <command> [arguments]\n"
-      "\n"
-      "The authors' tool: start from the built-in texts, compile your own, look\n"
-      "into the compiled files.\n"
-      "\n"
-      "commands:\n";
-  for (const voce_comando& v : comandi_scenario()) {
-    std::string riga = "  " + std::string(v.nome);
-    riga.resize(std::max<size_t>(riga.size() + 1, 18), ' ');
-    s += riga + v.sintesi + "\n";
-  }
-  s += "  help [COMMAND]   show this help, or a command's\n"
-       "  --version        print the tool's version\n"
-       "\n"
-       "Run 'scenario COMMAND --help' for the arguments and options of a command.\n";
-  return s;
-}
-
-int uso_generale(std::ostream& err, const std::string& perche) {
-  err << "scenario: " << perche << "\n\n" << aiuto_generale();
+// A usage error of the tool as a whole: why (a text of context "uso", with
+// {comando} put in), then the general help; returns 2.
+int uso_generale(std::ostream& err, const char* perche, lingua l, const std::string& comando = "") {
+  const std::string parole = componi(traduci(l, "uso", perche), [&](std::string_view n) -> std::optional<std::string> {
+    if (n == "comando") return comando;
+    return std::nullopt;
+  });
+  err << "scenario: " << parole << "\n\n" << aiuto_generale(l, comandi_scenario());
   return 2;
 }
 
 // The tool's command line: one CLI11 subcommand for each row of the table.
+// Every command takes --lang, for its help and its usage errors; the
+// commands whose messages speak define it themselves, and read it.
 struct riga_di_comando {
   CLI::App app{"", "scenario"};
   std::vector<std::pair<CLI::App*, esecuzione_comando>> sotto;
+  std::string lingua_data;
+  lingua lingua_parlata;
 
-  explicit riga_di_comando(flussi io) {
-    auto formato = std::make_shared<formato_aiuto>();
-    formato->column_width(24);
+  explicit riga_di_comando(flussi io) : lingua_parlata(io.l) {
+    auto formato = formato_aiuto(io.l, comandi_scenario());
     app.formatter(formato);
     for (const voce_comando& v : comandi_scenario()) {
       CLI::App* s = app.add_subcommand(v.nome, v.sintesi);
       s->formatter(formato);
       sotto.emplace_back(s, v.definisci(*s, io));
+      if (!s->get_option_no_throw("--lang")) definisci_lingua(*s, lingua_data);
     }
   }
 };
 
+// What CLI11 says of a command line it cannot parse: words it did not
+// expect are said in the author's language, the rest as CLI11 says it.
+std::string perche_dell_errore(const CLI::ParseError& e, lingua l) {
+  const std::string detto = e.what();
+  const size_t due_punti = detto.find(": ");
+  if (!dynamic_cast<const CLI::ExtrasError*>(&e) || due_punti == std::string::npos) return detto;
+  const char* modello =
+      detto.find("arguments were") != std::string::npos ? testo_argomenti_in_piu : testo_argomento_in_piu;
+  const std::string argomento = detto.substr(due_punti + 2);
+  return componi(traduci(l, "uso", modello), [&](std::string_view n) -> std::optional<std::string> {
+    if (n == "argomento") return argomento;
+    return std::nullopt;
+  });
+}
+
 // Parses and runs `scenario NAME argomenti...`; NAME is a known command.
 int esegui_voce(const voce_comando& v, const std::vector<std::string>& argomenti, std::ostream& out,
                 std::ostream& err) {
-  riga_di_comando r({out, err});
+  riga_di_comando r({out, err, lingua_del_processo(lingua_degli_argomenti(argomenti))});
   std::vector<std::string> parole = {v.nome};
   parole.insert(parole.end(), argomenti.begin(), argomenti.end());
   // CLI11 takes the words last first.
@@ -111,7 +106,7 @@ int esegui_voce(const voce_comando& v, const std::vector<std::string>& argomenti
     out << sub->help();
     return 0;
   } catch (const CLI::ParseError& e) {
-    return uso_sbagliato(v, e.what(), err);
+    return uso_sbagliato(v, perche_dell_errore(e, r.lingua_parlata), {out, err, r.lingua_parlata});
   }
   for (auto& [s, esegui] : r.sotto) {
     if (s == sub) return esegui();
@@ -119,9 +114,22 @@ int esegui_voce(const voce_comando& v, const std::vector<std::string>& argomenti
   return 2;
 }
 
-std::string aiuto_di(const voce_comando& v) {
-  riga_di_comando r({std::cout, std::cerr});
+std::string aiuto_di(const voce_comando& v, lingua l) {
+  riga_di_comando r({std::cout, std::cerr, l});
   return r.app.get_subcommand(v.nome)->help();
+}
+
+// `scenario help [COMMAND]`.
+int aiuto_richiesto(const std::vector<std::string>& argomenti, lingua l, std::ostream& out, std::ostream& err) {
+  if (argomenti.size() > 1) return uso_generale(err, testo_un_comando, l);
+  if (argomenti.empty() || argomenti[0] == "help") {
+    out << aiuto_generale(l, comandi_scenario());
+    return 0;
+  }
+  const voce_comando* v = voce_di(argomenti[0]);
+  if (!v) return uso_generale(err, testo_comando_ignoto, l, argomenti[0]);
+  out << aiuto_di(*v, l);
+  return 0;
 }
 
 }  // namespace
@@ -136,20 +144,31 @@ const std::vector<voce_comando>& comandi_scenario() {
 int esegui_comando(const std::string& nome, const std::vector<std::string>& argomenti, std::ostream& out,
                    std::ostream& err) {
   const voce_comando* v = voce_di(nome);
-  if (!v) return uso_generale(err, "unknown command '" + nome + "'");
+  if (!v) return uso_generale(err, testo_comando_ignoto, lingua_del_processo(lingua_degli_argomenti(argomenti)), nome);
   return esegui_voce(*v, argomenti, out, err);
 }
 
 int esegui_scenario(int argc, char** argv) { return esegui_scenario(argc, argv, std::cout, std::cerr); }
 
 int esegui_scenario(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  if (argc < 2) return uso_generale(err, "no command given");
-  const std::string comando = argv[1];
-  const std::vector<std::string> argomenti(argv + 2, argv + argc);
+  const std::vector<std::string> tutti(argv + std::min(argc, 1), argv + argc);
+  const lingua l = lingua_del_processo(lingua_degli_argomenti(tutti));
+  // "scenario --lang it check ..." is "scenario check ... --lang it".
+  std::vector<std::string> parole = tutti;
+  std::vector<std::string> lingua_davanti;
+  while (!parole.empty() && (parole[0] == "--lang" || parole[0].rfind("--lang=", 0) == 0)) {
+    const size_t n = parole[0] == "--lang" ? std::min<size_t>(2, parole.size()) : 1;
+    lingua_davanti.insert(lingua_davanti.end(), parole.begin(), parole.begin() + static_cast<std::ptrdiff_t>(n));
+    parole.erase(parole.begin(), parole.begin() + static_cast<std::ptrdiff_t>(n));
+  }
+  if (parole.empty()) return uso_generale(err, testo_nessun_comando, l);
+  const std::string comando = parole[0];
+  std::vector<std::string> argomenti(parole.begin() + 1, parole.end());
+  argomenti.insert(argomenti.end(), lingua_davanti.begin(), lingua_davanti.end());
 
   // "/?" is how cmd asks a program for its help.
   if (comando == "--help" || comando == "-h" || comando == "/?") {
-    out << aiuto_generale();
+    out << aiuto_generale(l, comandi_scenario());
     return 0;
   }
   if (comando == "--version") {
@@ -157,16 +176,16 @@ int esegui_scenario(int argc, char** argv, std::ostream& out, std::ostream& err)
     return 0;
   }
   if (comando == "help") {
-    if (argomenti.empty() || argomenti[0] == "help") {
-      if (argomenti.size() > 1) return uso_generale(err, "help takes one command at most");
-      out << aiuto_generale();
-      return 0;
+    // "help compile --lang it": the language is not a command.
+    std::vector<std::string> resto;
+    for (size_t i = 0; i < argomenti.size(); ++i) {
+      if (argomenti[i] == "--lang") {
+        ++i;
+      } else if (argomenti[i].rfind("--lang=", 0) != 0) {
+        resto.push_back(argomenti[i]);
+      }
     }
-    if (argomenti.size() > 1) return uso_generale(err, "help takes one command at most");
-    const voce_comando* v = voce_di(argomenti[0]);
-    if (!v) return uso_generale(err, "unknown command '" + argomenti[0] + "'");
-    out << aiuto_di(*v);
-    return 0;
+    return aiuto_richiesto(resto, l, out, err);
   }
   return esegui_comando(comando, argomenti, out, err);
 }
@@ -194,4 +213,13 @@ int ispeziona(const std::vector<std::string>& a, std::ostream& out, std::ostream
 }
 int mappa(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
   return esegui_comando("map", a, out, err);
+}
+
+std::vector<testo_da_tradurre> testi_da_tradurre_dell_uso() {
+  std::vector<testo_da_tradurre> t;
+  for (const char* x : {testo_comando_ignoto, testo_nessun_comando, testo_un_comando, testo_argomento_in_piu,
+                        testo_argomenti_in_piu, riga_dell_uso}) {
+    t.push_back({"uso", x});
+  }
+  return t;
 }

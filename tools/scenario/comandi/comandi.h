@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scenario/base/comando.h"
+#include "scenario/compilazione/rapporto.h"
 
 // Runs the tool with its command line; returns the exit status.
 int esegui_scenario(int argc, char** argv);
@@ -31,5 +32,8 @@ int comando_decompile(const std::vector<std::string>& argomenti, std::ostream& o
 int comando_explain(const std::vector<std::string>& argomenti, std::ostream& out, std::ostream& err);
 int ispeziona(const std::vector<std::string>& argomenti, std::ostream& out, std::ostream& err);
 int mappa(const std::vector<std::string>& argomenti, std::ostream& out, std::ostream& err);
+
+// The words of the tool's usage errors, for the catalogue.
+std::vector<testo_da_tradurre> testi_da_tradurre_dell_uso();
 
 #endif

@@ -146,12 +146,12 @@ json json_argomenti(const argomenti& valori) {
   return r;
 }
 
-json json_note(const std::vector<nota_messaggio>& note) {
+json json_note(const std::vector<nota_messaggio>& note, lingua l) {
   json j = json::array();
   for (const nota_messaggio& n : note) {
     json v;
     metti_luogo(v, n.luogo);
-    v["message"] = n.testo;
+    v["message"] = testo_nota(n, l);
     j.push_back(std::move(v));
   }
   return j;
@@ -159,12 +159,12 @@ json json_note(const std::vector<nota_messaggio>& note) {
 
 // A warning, or an error of what the texts lose: its place, words, code,
 // notes and arguments.
-json json_avviso(const messaggio_avviso& a) {
+json json_avviso(const messaggio_avviso& a, lingua l) {
   json w;
   metti_luogo(w, a.luogo);
-  w["message"] = riassunto_avviso(a);
+  w["message"] = riassunto_avviso(a, l);
   w["code"] = a.genere->codice;
-  w["notes"] = json_note(a.note);
+  w["notes"] = json_note(a.note, l);
   w["arguments"] = json_argomenti(a.valori);
   return w;
 }
@@ -371,22 +371,23 @@ void stampa_diagnostiche(const compilazione_autore& c, std::ostream& err) {
   for (const auto& v : voci) err << v.second;
 }
 
-std::string risultato_json(const compilazione_autore& c, bool con_file, const std::vector<std::string>& scritti) {
+std::string risultato_json(const compilazione_autore& c, bool con_file, const std::vector<std::string>& scritti,
+                           lingua l) {
   const modello& m = c.m;
   json j;
   j["numero_errore"] = m.numero_errore;
   j["posizione_errore"] = m.posizione_errore;
   j["errore"] = c.esito.errore == 0 ? json(nullptr) : json(std::to_string(c.esito.errore));
   metti_luogo(j, c.errore.luogo);
-  j["message"] = c.errore.codice != 0 ? json(riassunto_errore(c.errore)) : json(nullptr);
-  j["notes"] = json_note(c.errore.note);
+  j["message"] = c.errore.codice != 0 ? json(riassunto_errore(c.errore, l)) : json(nullptr);
+  j["notes"] = json_note(c.errore.note, l);
   // The errors after the first, in the same form.
   j["errors"] = json::array();
   // What the author wrote and the compile loses, counted as errors by the
   // tool: with the code of their kind, and no number of the builder.
   for (const messaggio_avviso& a : c.avvisi) {
     if (!errore_dell_autore(a)) continue;
-    json v = json_avviso(a);
+    json v = json_avviso(a, l);
     v["numero_errore"] = nullptr;
     v["posizione_errore"] = nullptr;
     j["errors"].push_back(std::move(v));
@@ -396,8 +397,8 @@ std::string risultato_json(const compilazione_autore& c, bool con_file, const st
     v["numero_errore"] = e.codice;
     v["posizione_errore"] = e.con_posizione ? json(e.posizione) : json(nullptr);
     metti_luogo(v, e.luogo);
-    v["message"] = riassunto_errore(e);
-    v["notes"] = json_note(e.note);
+    v["message"] = riassunto_errore(e, l);
+    v["notes"] = json_note(e.note, l);
     j["errors"].push_back(std::move(v));
   }
   if (con_file) {
@@ -407,7 +408,7 @@ std::string risultato_json(const compilazione_autore& c, bool con_file, const st
   }
   j["warnings"] = json::array();
   for (const messaggio_avviso& a : c.avvisi) {
-    if (!errore_dell_autore(a)) j["warnings"].push_back(json_avviso(a));
+    if (!errore_dell_autore(a)) j["warnings"].push_back(json_avviso(a, l));
   }
   j["encodings"] = json::array({json_codifica(c.linea, c.letta_linea), json_codifica(c.treno, c.letta_treno)});
   return testo_json(j) + "\n";

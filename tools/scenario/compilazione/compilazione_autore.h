@@ -140,7 +140,9 @@ void stampa_diagnostiche(const compilazione_autore& c, std::ostream& err);
 
 // The result as one JSON object. `scritti` are the files written (names in
 // Windows-1252); without `con_file` the keys "files" and "kept" are left out.
-std::string risultato_json(const compilazione_autore& c, bool con_file, const std::vector<std::string>& scritti);
+// The messages are in language `l` (the preview's page asks for its own).
+std::string risultato_json(const compilazione_autore& c, bool con_file, const std::vector<std::string>& scritti,
+                           lingua l = lingua::en);
 
 // The note on a text that was converted, or nothing.
 std::optional<std::string> nota_codifica(const lettura_testo& l);

@@ -5,9 +5,7 @@
 void definisci_testi(CLI::App& sub, opzioni_testi& o, bool con_dati_treno) {
   sub.add_option("texts", o.percorsi, "the line text, then the train text")->type_name("LINE_TEXT TRAIN_TEXT");
   o.nomi = definisci_nomi_e_codifica(sub, o.scenario, o.codice, o.codifica);
-  sub.add_option("--lang", o.lingua_scelta, "the messages' language (else SCENARIO_LANG, the locale)")
-      ->type_name("LANG")
-      ->check(CLI::IsMember({"it", "en"}));
+  definisci_lingua(sub, o.lingua_scelta);
   if (con_dati_treno) {
     sub.add_option("--train-data", o.dati_treno, "the train's figures; else NAME_CODE.toml beside")
         ->type_name("FILE");

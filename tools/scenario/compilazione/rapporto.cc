@@ -917,28 +917,36 @@ std::vector<messaggio_avviso> avvisi_della_compilazione(const diagnostica& d, co
   return avvisi;
 }
 
-std::string riassunto_errore(const messaggio_errore& e) {
-  std::string s = e.descrizione;
-  for (const nota_messaggio& n : e.note) s += "; " + n.testo;
-  return s;
-}
+namespace {
 
-std::string riassunto_avviso(const messaggio_avviso& a) {
-  std::string s = "\"";
-  s += cp1252_a_utf8(a.campo);
-  s += '"';
-  return s + seguito_avviso(a, lingua::en);
-}
-
-std::string titolo_errore(const messaggio_errore& e, lingua l) {
+// An error's description in language `l`.
+std::string descrizione_in(const messaggio_errore& e, lingua l) {
   // A code's own description has its Italian; a headline made for this
   // error in particular (error 25's) stays as it was made.
   const char* propria = descrizione_errore(e.codice);
-  const std::string descrizione = e.modello_descrizione && l != lingua::en
-                                      ? frase(l, fallimento_ctx, e.modello_descrizione,
-                                              valori_tradotti(e.valori_descrizione, l))
-                                  : e.descrizione == propria ? traduci(l, "errore", propria)
-                                                             : e.descrizione;
+  return e.modello_descrizione && l != lingua::en
+             ? frase(l, fallimento_ctx, e.modello_descrizione, valori_tradotti(e.valori_descrizione, l))
+         : e.descrizione == propria ? traduci(l, "errore", propria)
+                                    : e.descrizione;
+}
+
+}  // namespace
+
+std::string riassunto_errore(const messaggio_errore& e, lingua l) {
+  std::string s = descrizione_in(e, l);
+  for (const nota_messaggio& n : e.note) s += "; " + testo_nota(n, l);
+  return s;
+}
+
+std::string riassunto_avviso(const messaggio_avviso& a, lingua l) {
+  std::string s = "\"";
+  s += cp1252_a_utf8(a.campo);
+  s += '"';
+  return s + seguito_avviso(a, l);
+}
+
+std::string titolo_errore(const messaggio_errore& e, lingua l) {
+  const std::string descrizione = descrizione_in(e, l);
   return componi(traduci(l, cornice, e.con_posizione ? con_posizione : senza_posizione),
                  [&](std::string_view nome) -> std::optional<std::string> {
                    if (nome == "codice") return std::to_string(e.codice);

@@ -210,9 +210,9 @@ std::vector<testo_da_tradurre> testi_da_tradurre();
 std::vector<testo_da_tradurre> testi_da_tradurre_del_riepilogo();
 
 // The message of an error on one line, without its place: the description,
-// then each note after "; ".
-std::string riassunto_errore(const messaggio_errore& e);
+// then each note after "; ", in language `l`.
+std::string riassunto_errore(const messaggio_errore& e, lingua l = lingua::en);
 // The message of a warning, without its place.
-std::string riassunto_avviso(const messaggio_avviso& a);
+std::string riassunto_avviso(const messaggio_avviso& a, lingua l = lingua::en);
 
 #endif

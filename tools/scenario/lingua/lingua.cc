@@ -33,6 +33,67 @@ lingua lingua_del_processo(const std::optional<std::string>& opzione) {
   return scegli_lingua(r);
 }
 
+namespace {
+
+std::string_view senza_spazi(std::string_view t) {
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+  return t;
+}
+
+// A qvalue in thousandths: "0", "0.5", "1", "1.000"; none for anything else.
+std::optional<int> millesimi(std::string_view q) {
+  if (q.empty() || (q[0] != '0' && q[0] != '1')) return std::nullopt;
+  int v = q[0] == '1' ? 1000 : 0;
+  if (q.size() == 1) return v;
+  if (q[1] != '.' || q.size() > 5) return std::nullopt;
+  int scala = 100;
+  for (char c : q.substr(2)) {
+    if (c < '0' || c > '9' || (v == 1000 && c != '0')) return std::nullopt;
+    v += (c - '0') * scala;
+    scala /= 10;
+  }
+  return v;
+}
+
+}  // namespace
+
+std::optional<lingua> lingua_accettata(std::string_view intestazione) {
+  std::optional<lingua> scelta;
+  int peso_scelto = 0;
+  while (!intestazione.empty()) {
+    const size_t virgola = intestazione.find(',');
+    std::string_view voce = intestazione.substr(0, virgola);
+    intestazione = virgola == std::string_view::npos ? std::string_view{} : intestazione.substr(virgola + 1);
+    const size_t pv = voce.find(';');
+    std::string_view nome = senza_spazi(voce.substr(0, pv));
+    std::optional<int> peso = 1000;
+    for (std::string_view resto = pv == std::string_view::npos ? std::string_view{} : voce.substr(pv + 1);
+         !resto.empty();) {
+      const size_t fine = resto.find(';');
+      const std::string_view parametro = senza_spazi(resto.substr(0, fine));
+      resto = fine == std::string_view::npos ? std::string_view{} : resto.substr(fine + 1);
+      if (parametro.size() >= 2 && (parametro[0] == 'q' || parametro[0] == 'Q') && parametro[1] == '=') {
+        peso = millesimi(senza_spazi(parametro.substr(2)));
+      }
+    }
+    // The primary subtag names the language: "it", "it-CH", "en-GB".
+    const std::string_view primo = nome.substr(0, nome.find('-'));
+    std::optional<lingua> l;
+    if (primo.size() == 2 && std::tolower(static_cast<unsigned char>(primo[0])) == 'i' &&
+        std::tolower(static_cast<unsigned char>(primo[1])) == 't') {
+      l = lingua::it;
+    } else if (primo.size() == 2 && std::tolower(static_cast<unsigned char>(primo[0])) == 'e' &&
+               std::tolower(static_cast<unsigned char>(primo[1])) == 'n') {
+      l = lingua::en;
+    }
+    if (!l || !peso || *peso <= peso_scelto) continue;
+    scelta = l;
+    peso_scelto = *peso;
+  }
+  return scelta;
+}
+
 const char* traduci(lingua l, std::string_view contesto, const char* testo) {
   if (l != lingua::it || !testo) return testo;
   const voce_catalogo* fine = catalogo_it + voci_catalogo_it;

@@ -28,6 +28,12 @@ lingua scegli_lingua(const richiesta_lingua& r);
 // The same, with the process's environment and the system's locale.
 lingua lingua_del_processo(const std::optional<std::string>& opzione);
 
+// The language a browser's Accept-Language header asks for, of the two the
+// tool speaks: the Italian or English range with the highest q, the earlier
+// one on a tie ("it-IT", "en;q=0.8"); a range with q=0, "*", another
+// language or a malformed q asks for neither. None when nothing asks for one.
+std::optional<lingua> lingua_accettata(std::string_view accept_language);
+
 // The system's own language setting: the locale variables on Linux, the
 // user's UI language on Windows; nothing when none is set.
 std::optional<std::string> locale_del_sistema();

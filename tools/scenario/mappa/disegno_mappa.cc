@@ -1,4 +1,5 @@
 #include "scenario/mappa/disegno_mappa.h"
+#include "scenario/mappa/parole_mappa.h"
 
 #include <algorithm>
 #include <charconv>
@@ -84,10 +85,12 @@ std::vector<gruppo_celle> aggrega(const std::vector<int32_t>& celle, const piano
   return g;
 }
 
-std::string titolo_gruppo(const vista_scenario& s, const gruppo_celle& g, const char* nomi) {
+std::string titolo_gruppo(const vista_scenario& s, const gruppo_celle& g, const char* parole) {
   if (g.quante == 1) return titolo_cella(s, g.prima);
-  std::string t = formato("%zu %s from %s to %s", g.quante, nomi, km(int64_t{g.prima} * metri_per_cella).c_str(),
-                          km(int64_t{g.ultima} * metri_per_cella).c_str());
+  std::string t = parole_mappa(s.parole, parole,
+                               {{"n", std::to_string(g.quante)},
+                                {"from", km(int64_t{g.prima} * metri_per_cella)},
+                                {"to", km(int64_t{g.ultima} * metri_per_cella)}});
   // A few are listed one a line; a crowd only counted.
   if (g.quante > 8) return t;
   for (int32_t k = g.prima; k <= g.ultima; ++k) {
@@ -149,13 +152,13 @@ double disegna_piano(scrittore_svg& svg, const vista_scenario& s, const piano& p
                 titolo_gruppo(s, g, nomi), dati(g.prima, genere));
     }
   };
-  quadrati(o.avvisi, colore_rallentamento, "slowdown warning points", "rallentamento");
-  quadrati(o.cartelli, colore_cartello, "sign boards", "cartello_indicatore");
-  quadrati(o.indicatori, colore_indicatore, "indicator boards", "indicatori_vmax");
+  quadrati(o.avvisi, colore_rallentamento, parola_mappa::gruppo_avvisi, "rallentamento");
+  quadrati(o.cartelli, colore_cartello, parola_mappa::gruppo_cartelli, "cartello_indicatore");
+  quadrati(o.indicatori, colore_indicatore, parola_mappa::gruppo_indicatori, "indicatori_vmax");
   for (const gruppo_celle& g : aggrega(o.segnali, pn, f, !pv)) {
     svg.vuoto("circle", {{"cx", n(g.dove.x)}, {"cy", n(g.dove.y)}, {"r", g.quante > 1 ? "4" : "3"},
                          {"fill", colore_segnale}},
-              titolo_gruppo(s, g, "signals"), dati(g.prima, "segnale"));
+              titolo_gruppo(s, g, parola_mappa::gruppo_segnali), dati(g.prima, "segnale"));
   }
   // The curves, where each begins: only a map that names records marks them.
   if (pv) {
@@ -164,8 +167,10 @@ double disegna_piano(scrittore_svg& svg, const vista_scenario& s, const piano& p
       const p2 q = pn.a_metro(r.posizione);
       svg.vuoto("path", {{"d", formato("M%.1f,%.1f l3,-7 l3,7 z", q.x - 3, q.y - 3)}, {"fill", colore_curva},
                          {"fill-opacity", "0.7"}},
-                formato("curve from %jd m (%s), %jd m long", static_cast<intmax_t>(r.posizione),
-                        km(r.posizione).c_str(), static_cast<intmax_t>(r.valore)),
+                parole_mappa(s.parole, parola_mappa::curva,
+                             {{"position", std::to_string(r.posizione)},
+                              {"km", km(r.posizione)},
+                              {"length", std::to_string(r.valore)}}),
                 dati_record(pv, r.record, "curva", r.posizione, r.cella, luogo_della_cella(r.cella, regola_tratto)));
     }
   }
@@ -187,15 +192,15 @@ double disegna_piano(scrittore_svg& svg, const vista_scenario& s, const piano& p
     const p2 q = pn.a_metro(fine_linea);
     svg.vuoto("path", {{"d", formato("M%.1f,%.1f H%.1f", q.x - 6, q.y, q.x + 6)}, {"stroke", "black"},
                        {"stroke-width", "3"}},
-              formato("end of line at %d m", fine_linea));
-    etichette.push_back({assoluto(q), "end of line", priorita_etichetta::altro});
+              parole_mappa(s.parole, parola_mappa::fine_linea_a, {{"position", std::to_string(fine_linea)}}));
+    etichette.push_back({assoluto(q), parole_mappa(s.parole, parola_mappa::fine_linea), priorita_etichetta::altro});
   }
   for (const stazione_mappa& st : stazioni_di(s.punti)) {
     if (!f.contiene(st.posizione)) continue;
     const p2 q = pn.a_metro(st.posizione);
     svg.vuoto("circle", {{"cx", n(q.x)}, {"cy", n(q.y)}, {"r", "5"}, {"fill", "white"}, {"stroke", "black"},
                          {"stroke-width", "1.5"}},
-              titolo_stazione(st),
+              titolo_stazione(st, s.parole),
               dati_record(pv, record_della_stazione(pv, st.record), "stazione", st.posizione,
                           st.posizione / metri_per_cella, luogo_stazione(st)));
     etichette.push_back({assoluto(q), cp1252_a_utf8(st.p->testo), priorita_etichetta::stazione});
@@ -215,23 +220,22 @@ double disegna_piano(scrittore_svg& svg, const vista_scenario& s, const piano& p
   svg.vuoto("path", {{"d", formato("M0,-5 V0 H%.1f V-5", lungo)}, {"fill", "none"}, {"stroke", "black"}});
   svg.testo({{"x", "0"}, {"y", "14"}}, "0");
   svg.testo({{"x", n(lungo)}, {"y", "14"}, {"text-anchor", "middle"}}, formato("%g km", metri / 1000));
-  svg.testo({{"x", n(lungo + 40)}, {"y", "0"}, {"fill", "#555"}},
-            "plan turned so that the line runs from left to right; the left of the direction of travel is up");
+  svg.testo({{"x", n(lungo + 40)}, {"y", "0"}, {"fill", "#555"}}, parole_mappa(s.parole, parola_mappa::piano_girato));
   svg.chiudi();
   return y + 30;
 }
 
-void legenda(scrittore_svg& svg, double y) {
+void legenda(scrittore_svg& svg, double y, lingua l) {
   struct voce {
     const char* colore;
     const char* testo;
     bool cerchio;
   };
-  const voce voci[] = {{"white", "station", true},
-                       {colore_segnale, "signal", true},
-                       {colore_rallentamento, "slowdown and its warning point", false},
-                       {colore_cartello, "sign board", false},
-                       {colore_indicatore, "maximum-speed indicator boards", false}};
+  const voce voci[] = {{"white", parola_mappa::legenda_stazione, true},
+                       {colore_segnale, parola_mappa::legenda_segnale, true},
+                       {colore_rallentamento, parola_mappa::legenda_rallentamento, false},
+                       {colore_cartello, parola_mappa::legenda_cartello, false},
+                       {colore_indicatore, parola_mappa::legenda_indicatori, false}};
   svg.apri("g", {{"id", "legend"}, {"transform", formato("translate(%.1f %.1f)", sinistra, y)}});
   double x = 0;
   for (const voce& v : voci) {
@@ -241,8 +245,9 @@ void legenda(scrittore_svg& svg, double y) {
     } else {
       svg.vuoto("rect", {{"x", n(x + 1)}, {"y", "-8"}, {"width", "8"}, {"height", "8"}, {"fill", v.colore}});
     }
-    svg.testo({{"x", n(x + 14)}, {"y", "0"}}, v.testo);
-    x += 40 + 6.5 * static_cast<double>(std::char_traits<char>::length(v.testo));
+    const std::string testo = parole_mappa(l, v.testo);
+    svg.testo({{"x", n(x + 14)}, {"y", "0"}}, testo);
+    x += 40 + 6.5 * static_cast<double>(testo.size());
   }
   svg.chiudi();
 }
@@ -254,7 +259,9 @@ std::optional<int64_t> metri_del_chilometro(double km) {
   return std::llround(km * 1000);
 }
 
-esito_disegno disegna_mappa(const vista_scenario& s, const opzioni_disegno& opz) {
+esito_disegno disegna_mappa(const vista_scenario& vista, const opzioni_disegno& opz) {
+  vista_scenario s = vista;
+  s.parole = opz.parole;
   const oggetti_mappa o = raccogli_oggetti(s.celle);
   const int64_t fine_celle = static_cast<int64_t>(s.celle.size()) * metri_per_cella;
   finestra_mappa f{0, std::max<int64_t>(fine_celle, 1)};
@@ -292,14 +299,13 @@ esito_disegno disegna_mappa(const vista_scenario& s, const opzioni_disegno& opz)
       fine_grafici = std::async(std::launch::deferred, grafici);  // no thread to be had: one after the other
     }
     y = disegna_piano(svg, s, *pn, o, f, y, omesse);
-    legenda(svg, y);
+    legenda(svg, y, s.parole);
     y = fine_grafici.get();
     corpo += corpo_grafici;
     omesse += omesse_grafici;
   } else {
     svg.testo({{"x", n(sinistra)}, {"y", n(y + 16)}, {"fill", "#444"}},
-              s.profilo ? "the line profile cannot be drawn: only the charts along the line"
-                        : "no line profile file: only the charts along the line");
+              parole_mappa(s.parole, s.profilo ? parola_mappa::profilo_illeggibile : parola_mappa::senza_profilo));
     y += 20;
     y = disegna_grafici(svg, s, o, f, true, y, omesse);
     y = disegna_grafici_marcia(svg, s, o, f, s.dati, y);
@@ -307,25 +313,30 @@ esito_disegno disegna_mappa(const vista_scenario& s, const opzioni_disegno& opz)
 
   std::string testa;
   scrittore_svg t(testa);
-  const std::string nome = cp1252_a_utf8(s.punti[punto_scenario].testo) + " \xE2\x80\x94 train " +
-                           cp1252_a_utf8(s.punti[punto_codici].testo);
+  const std::string nome = parole_mappa(s.parole, parola_mappa::nome_e_treno,
+                                        {{"scenario", cp1252_a_utf8(s.punti[punto_scenario].testo)},
+                                         {"train", cp1252_a_utf8(s.punti[punto_codici].testo)}});
   t.testo({{"x", n(sinistra)}, {"y", "30"}, {"font-size", "18"}, {"font-weight", "bold"}}, nome);
-  std::string riga = formato("line %d m, %zu cells; %zu stations, %zu signals, %zu slowdowns, %zu sign boards, "
-                             "%zu indicator boards",
-                             s.punti[punto_treno].fine, s.celle.size(), stazioni_di(s.punti).size(),
-                             o.segnali.size(), o.rallentamenti.size(), o.cartelli.size(), o.indicatori.size());
-  if (parte) riga += formato("; drawn from %s to %s", km(f.da).c_str(), km(f.a).c_str());
+  std::string riga = parole_mappa(s.parole, parola_mappa::riepilogo,
+                                  {{"length", std::to_string(s.punti[punto_treno].fine)},
+                                   {"cells", std::to_string(s.celle.size())},
+                                   {"stations", std::to_string(stazioni_di(s.punti).size())},
+                                   {"signals", std::to_string(o.segnali.size())},
+                                   {"slowdowns", std::to_string(o.rallentamenti.size())},
+                                   {"signs", std::to_string(o.cartelli.size())},
+                                   {"indicators", std::to_string(o.indicatori.size())}});
+  if (parte) riga += parole_mappa(s.parole, parola_mappa::disegnata_da_a, {{"from", km(f.da)}, {"to", km(f.a)}});
   t.testo({{"x", n(sinistra)}, {"y", "50"}, {"fill", "#444"}}, riga);
   double yt = 50;
   if (con_errore) {
     yt += 20;
     t.testo({{"id", "compile-error"}, {"x", n(sinistra)}, {"y", n(yt)}, {"fill", "#b71c1c"}, {"font-weight", "bold"}},
-            std::string("this compile recorded an error: ").append(opz.errore_compilazione));
+            parole_mappa(s.parole, parola_mappa::errore_registrato, {{"error", opz.errore_compilazione}}));
   }
   if (omesse > 0) {
     t.testo({{"id", "labels-left-out"}, {"x", n(sinistra)}, {"y", n(yt + 18)}, {"fill", "#444"}},
-            formato("%zu %s left out for lack of room; --from KM --to KM draws a part of the line larger", omesse,
-                    omesse == 1 ? "label" : "labels"));
+            parole_mappa(s.parole, omesse == 1 ? parola_mappa::etichetta_omessa : parola_mappa::etichette_omesse,
+                         {{"n", std::to_string(omesse)}}));
   }
 
   const double altezza = std::ceil(y);
@@ -336,7 +347,9 @@ esito_disegno disegna_mappa(const vista_scenario& s, const opzioni_disegno& opz)
   e.svg += formato("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.1f\" height=\"%.1f\" viewBox=\"0 0 %.1f %.1f\" "
                    "font-family=\"sans-serif\" font-size=\"11\">\n",
                    larghezza_svg, altezza, larghezza_svg, altezza);
-  e.svg.append("<title>").append(testo_xml(con_errore ? nome + " (compiled with an error)" : nome)).append("</title>\n");
+  e.svg.append("<title>")
+      .append(testo_xml(con_errore ? parole_mappa(s.parole, parola_mappa::con_errore, {{"name", nome}}) : nome))
+      .append("</title>\n");
   e.svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   e.svg += testa;
   e.svg += corpo;
@@ -344,18 +357,19 @@ esito_disegno disegna_mappa(const vista_scenario& s, const opzioni_disegno& opz)
   return e;
 }
 
-esito_disegno disegna_mappa_senza_griglia(const std::string& nome, const std::string& errore_compilazione) {
+esito_disegno disegna_mappa_senza_griglia(const std::string& nome, const std::string& errore_compilazione,
+                                          lingua l) {
   std::string corpo;
   scrittore_svg t(corpo);
   t.testo({{"x", n(sinistra)}, {"y", "30"}, {"font-size", "18"}, {"font-weight", "bold"}}, nome);
   t.testo({{"id", "compile-error"}, {"x", n(sinistra)}, {"y", "70"}, {"fill", "#b71c1c"}, {"font-weight", "bold"}},
-          std::string("this compile recorded an error: ").append(errore_compilazione));
-  t.testo({{"x", n(sinistra)}, {"y", "90"}, {"fill", "#444"}}, "it left no cell grid: there is nothing to draw");
+          parole_mappa(l, parola_mappa::errore_registrato, {{"error", errore_compilazione}}));
+  t.testo({{"x", n(sinistra)}, {"y", "90"}, {"fill", "#444"}}, parole_mappa(l, parola_mappa::senza_griglia));
   esito_disegno e;
   e.svg = formato("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.1f\" "
                   "height=\"120.0\" viewBox=\"0 0 %.1f 120.0\" font-family=\"sans-serif\" font-size=\"11\">\n",
                   larghezza_svg, larghezza_svg);
-  e.svg.append("<title>").append(testo_xml(nome + " (compiled with an error)")).append("</title>\n");
+  e.svg.append("<title>").append(testo_xml(parole_mappa(l, parola_mappa::con_errore, {{"name", nome}}))).append("</title>\n");
   e.svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   e.svg += corpo;
   e.svg += "</svg>\n";

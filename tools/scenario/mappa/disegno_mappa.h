@@ -20,6 +20,8 @@ struct opzioni_disegno {
   // Nonempty for the map of a compile that recorded an error: the title says
   // so, in these words.
   std::string errore_compilazione;
+  // The language of its words (`map --lang`, the page's).
+  lingua parole = lingua::en;
 };
 
 struct esito_disegno {
@@ -36,6 +38,7 @@ esito_disegno disegna_mappa(const vista_scenario& s, const opzioni_disegno& o = 
 // The map of a compile that left no cell grid (error 26, 101, ...): nothing
 // to draw but its name (UTF-8) and the error, so that an older map never
 // stands for it.
-esito_disegno disegna_mappa_senza_griglia(const std::string& nome, const std::string& errore_compilazione);
+esito_disegno disegna_mappa_senza_griglia(const std::string& nome, const std::string& errore_compilazione,
+                                          lingua l = lingua::en);
 
 #endif

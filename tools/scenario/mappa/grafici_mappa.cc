@@ -1,4 +1,5 @@
 #include "scenario/mappa/grafici_mappa.h"
+#include "scenario/mappa/parole_mappa.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,7 @@ constexpr double spazio_nomi = 90;  // room above the charts for the station nam
 std::string n(double v) { return numero_svg(v); }
 
 struct serie {
-  const char* titolo;
+  std::string titolo;
   std::vector<int> valori;  // one a cell
   const char* colore;
   // The records whose changes it shows, for a map that names records ("pendenza", ...).
@@ -125,7 +126,7 @@ double disegna_grafici(scrittore_svg& svg, const vista_scenario& s, const oggett
       if (!f.contiene(st.posizione)) continue;
       const double x = f.x(st.posizione);
       svg.vuoto("circle", {{"cx", n(x)}, {"cy", n(y)}, {"r", "4"}, {"fill", "white"}, {"stroke", "black"}},
-                titolo_stazione(st),
+                titolo_stazione(st, s.parole),
                 dati_record(pv, record_della_stazione(pv, st.record), "stazione", st.posizione,
                             st.posizione / metri_per_cella, luogo_stazione(st)));
       nomi.push_back({{x, y}, cp1252_a_utf8(st.p->testo), priorita_etichetta::stazione});
@@ -152,7 +153,7 @@ double disegna_grafici(scrittore_svg& svg, const vista_scenario& s, const oggett
       in_forza[k] = std::min(in_forza[k], v);
     }
   }
-  y = grafico(svg, {"speed limit (km/h)", std::move(in_forza), "#6a1b9a", "velocita"}, &limite, k0, k1, f, y, pv);
+  y = grafico(svg, {parole_mappa(s.parole, parola_mappa::limite_velocita), std::move(in_forza), "#6a1b9a", "velocita"}, &limite, k0, k1, f, y, pv);
   // The dips named, where they are.
   for (const auto& r : o.rallentamenti) {
     const int64_t da = int64_t{r[0]} * metri_per_cella, a = int64_t{r[1]} * metri_per_cella;
@@ -162,14 +163,16 @@ double disegna_grafici(scrittore_svg& svg, const vista_scenario& s, const oggett
     svg.vuoto("rect", {{"class", "slowdown"}, {"x", n(x0)}, {"y", n(y - 22 - altezza_grafico)},
                        {"width", n(x1 - x0)}, {"height", n(altezza_grafico)}, {"fill", colore_rallentamento},
                        {"fill-opacity", "0.12"}},
-              formato("slowdown %d km/h from %s to %s", c[static_cast<size_t>(r[0])].valore, km(da).c_str(),
-                      km(a).c_str()),
+              parole_mappa(s.parole, parola_mappa::rallentamento,
+                           {{"speed", std::to_string(c[static_cast<size_t>(r[0])].valore)},
+                            {"from", km(da)},
+                            {"to", km(a)}}),
               pv ? dati_record(pv, origine_di(pv->traccia, r[0]), "rallentamento", da, r[0],
                                luogo_della_cella(r[0], regola_del_tipo(c[static_cast<size_t>(r[0])].tipo)))
                  : std::vector<attributo_svg>{});
   }
-  y = grafico(svg, {"gradient (per mille)", std::move(pendenza), "#00695c", "pendenza"}, nullptr, k0, k1, f, y, pv);
-  y = grafico(svg, {"adhesion", std::move(aderenza), "#4e342e", "aderenza"}, nullptr, k0, k1, f, y, pv);
+  y = grafico(svg, {parole_mappa(s.parole, parola_mappa::pendenza), std::move(pendenza), "#00695c", "pendenza"}, nullptr, k0, k1, f, y, pv);
+  y = grafico(svg, {parole_mappa(s.parole, parola_mappa::aderenza), std::move(aderenza), "#4e342e", "aderenza"}, nullptr, k0, k1, f, y, pv);
 
   // The stations and the end of the line across the charts.
   for (const stazione_mappa& st : stazioni) {
@@ -184,7 +187,7 @@ double disegna_grafici(scrittore_svg& svg, const vista_scenario& s, const oggett
     const double x = f.x(lunghezza);
     svg.vuoto("line", {{"x1", n(x)}, {"x2", n(x)}, {"y1", n(cima)}, {"y2", n(y - 22)}, {"stroke", "black"},
                        {"stroke-dasharray", "6,4"}});
-    svg.testo({{"x", n(x + 4)}, {"y", n(cima + 12)}}, "end of line");
+    svg.testo({{"x", n(x + 4)}, {"y", n(cima + 12)}}, parole_mappa(s.parole, parola_mappa::fine_linea));
   }
 
   // The distance along the line.
@@ -196,7 +199,7 @@ double disegna_grafici(scrittore_svg& svg, const vista_scenario& s, const oggett
     svg.vuoto("line", {{"x1", n(f.x(m))}, {"x2", n(f.x(m))}, {"y1", n(y)}, {"y2", n(y + 5)}, {"stroke", "black"}});
     svg.testo({{"x", n(f.x(m))}, {"y", n(y + 17)}, {"text-anchor", "middle"}}, formato("%g", m / 1000));
   }
-  svg.testo({{"x", n(sinistra + larghezza + 10)}, {"y", n(y + 17)}}, "km along the line");
+  svg.testo({{"x", n(sinistra + larghezza + 10)}, {"y", n(y + 17)}}, parole_mappa(s.parole, parola_mappa::km_lungo_la_linea));
   svg.chiudi();
   return y + 40;
 }

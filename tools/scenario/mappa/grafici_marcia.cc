@@ -1,4 +1,5 @@
 #include "scenario/mappa/grafici_marcia.h"
+#include "scenario/mappa/parole_mappa.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,14 +62,14 @@ struct colonne {
   }
 };
 
-void riquadro(scrittore_svg& svg, double y0, double h, const char* titolo, double alto) {
+void riquadro(scrittore_svg& svg, double y0, double h, const std::string& titolo, double alto) {
   svg.testo({{"x", n(sinistra)}, {"y", n(alto + 10)}, {"font-weight", "bold"}}, titolo);
   svg.vuoto("rect", {{"x", n(sinistra)}, {"y", n(y0)}, {"width", n(larghezza)}, {"height", n(h)}, {"fill", "#fafafa"},
                      {"stroke", "#999"}});
 }
 
 void voce_legenda(scrittore_svg& svg, double x, double y, const char* colore, const char* tratteggio,
-                  const char* testo) {
+                  const std::string& testo) {
   svg.vuoto("line", {{"x1", n(x)}, {"x2", n(x + 22)}, {"y1", n(y - 4)}, {"y2", n(y - 4)}, {"stroke", colore},
                      {"stroke-width", "2"}, {"stroke-dasharray", tratteggio}});
   svg.testo({{"x", n(x + 28)}, {"y", n(y)}}, testo);
@@ -76,7 +77,7 @@ void voce_legenda(scrittore_svg& svg, double x, double y, const char* colore, co
 
 // The speed of the run over its ceiling; returns the y below.
 double grafico_velocita(scrittore_svg& svg, const orario_marcia& o, const std::vector<double>& ore,
-                        const finestra_mappa& f, const colonne& col, double alto) {
+                        const finestra_mappa& f, const colonne& col, double alto, lingua l) {
   const corsa& c = o.c;
   float massimo = 0;
   for (int64_t m = col.da; m <= col.a; ++m) massimo = std::max(massimo, c.soffitto[c.indice(m)]);
@@ -85,7 +86,7 @@ double grafico_velocita(scrittore_svg& svg, const orario_marcia& o, const std::v
   auto y = [&](double kmh) { return y0 + (cima - kmh) / cima * altezza_grafico; };
 
   svg.apri("g", {{"id", "train-speed"}, {"class", "chart"}});
-  riquadro(svg, y0, altezza_grafico, "speed of the earliest run (km/h)", alto);
+  riquadro(svg, y0, altezza_grafico, parole_mappa(l, parola_mappa::velocita_marcia), alto);
   for (double v = 0; v <= cima; v += cima / 4) {
     svg.vuoto("line", {{"x1", n(sinistra)}, {"x2", n(sinistra + larghezza)}, {"y1", n(y(v))}, {"y2", n(y(v))},
                        {"stroke", "#e0e0e0"}});
@@ -133,8 +134,12 @@ double grafico_velocita(scrittore_svg& svg, const orario_marcia& o, const std::v
     const double da_kmh = c.velocita[i] * 3.6, a_kmh = c.velocita[c.indice(fine + 1 > col.a ? col.a : fine + 1)] * 3.6;
     svg.vuoto("circle", {{"class", "braking"}, {"cx", n(f.x(static_cast<double>(m)))}, {"cy", n(y(da_kmh))}, {"r", "3"},
                          {"fill", colore_frenata}},
-              formato("braking from %.0f to %.0f km/h at %jd m (%s), %jd m", da_kmh, a_kmh, static_cast<intmax_t>(m),
-                      km(m).c_str(), static_cast<intmax_t>(fine + 1 - m)));
+              parole_mappa(l, parola_mappa::frenata,
+                           {{"from", formato("%.0f", da_kmh)},
+                            {"to", formato("%.0f", a_kmh)},
+                            {"position", std::to_string(m)},
+                            {"km", km(m)},
+                            {"length", std::to_string(fine + 1 - m)}}));
     ++frenate;
   }
   // Hovering shows where, how fast and when.
@@ -146,15 +151,20 @@ double grafico_velocita(scrittore_svg& svg, const orario_marcia& o, const std::v
     const size_t i = c.indice(m);
     svg.vuoto("rect", {{"x", n(sinistra + x)}, {"y", n(y0)}, {"width", n(passo_suggerimento)},
                        {"height", n(altezza_grafico)}},
-              formato("%jd m (%s): %.0f km/h at %s, under %.0f km/h", static_cast<intmax_t>(m), km(m).c_str(),
-                      c.velocita[i] * 3.6, ora_del_giorno(ore[i]).c_str(), c.soffitto[i] * 3.6));
+              parole_mappa(l, parola_mappa::punto_marcia,
+                           {{"position", std::to_string(m)},
+                            {"km", km(m)},
+                            {"speed", formato("%.0f", c.velocita[i] * 3.6)},
+                            {"time", ora_del_giorno(ore[i])},
+                            {"ceiling", formato("%.0f", c.soffitto[i] * 3.6)}}));
   }
   svg.chiudi();
   const double sotto = y0 + altezza_grafico + 16;
-  voce_legenda(svg, sinistra, sotto, colore_velocita, "none", "speed");
-  voce_legenda(svg, sinistra + 110, sotto, colore_soffitto, "4,2", "ceiling (limits, slowdowns, top speed, tail)");
+  voce_legenda(svg, sinistra, sotto, colore_velocita, "none", parole_mappa(l, parola_mappa::velocita));
+  voce_legenda(svg, sinistra + 110, sotto, colore_soffitto, "4,2", parole_mappa(l, parola_mappa::soffitto));
   svg.vuoto("circle", {{"cx", n(sinistra + 420)}, {"cy", n(sotto - 4)}, {"r", "3"}, {"fill", colore_frenata}});
-  svg.testo({{"x", n(sinistra + 430)}, {"y", n(sotto)}}, formato("braking starts (%zu)", frenate));
+  svg.testo({{"x", n(sinistra + 430)}, {"y", n(sotto)}},
+            parole_mappa(l, parola_mappa::frenate, {{"n", std::to_string(frenate)}}));
   svg.chiudi();
   return sotto + 14;
 }
@@ -162,7 +172,7 @@ double grafico_velocita(scrittore_svg& svg, const orario_marcia& o, const std::v
 // Time against distance: the earliest run, and the timetable's arrivals and
 // departures where times are written; returns the y below.
 double grafico_orario(scrittore_svg& svg, const orario_marcia& o, const std::vector<double>& ore,
-                      const finestra_mappa& f, const colonne& col, double alto) {
+                      const finestra_mappa& f, const colonne& col, double alto, lingua l) {
   const corsa& c = o.c;
   double t0 = ore[c.indice(col.da)], t1 = ore[c.indice(col.a)];
   for (const tempi_stazione& s : o.stazioni) {
@@ -176,7 +186,7 @@ double grafico_orario(scrittore_svg& svg, const orario_marcia& o, const std::vec
   auto y = [&](double t) { return y0 + (t - t0) / (t1 - t0) * altezza_orario; };
 
   svg.apri("g", {{"id", "train-graph"}, {"class", "chart"}});
-  riquadro(svg, y0, altezza_orario, "train graph: time of day along the line", alto);
+  riquadro(svg, y0, altezza_orario, parole_mappa(l, parola_mappa::grafico_orario), alto);
   double passo = 60;
   for (double p : {60.0, 120.0, 300.0, 600.0, 900.0, 1800.0, 3600.0, 7200.0, 14400.0}) {
     passo = p;
@@ -225,11 +235,17 @@ double grafico_orario(scrittore_svg& svg, const orario_marcia& o, const std::vec
     const std::string x = n(f.x(static_cast<double>(p)));
     const double arrivo = s.arrivo_previsto.value_or(*s.partenza_prevista);
     d += (d.empty() ? "M" : " L") + x + "," + n(y(arrivo)) + " L" + x + "," + n(y(*s.partenza_prevista));
-    std::string titolo = cp1252_a_utf8(s.stazione->nome) + ": scheduled " +
-                         (s.ferma ? "arrival " + ora_del_giorno(arrivo) + ", departure " + ora_del_giorno(*s.partenza_prevista)
-                                  : "passing " + ora_del_giorno(arrivo)) +
-                         "; earliest " + ora_del_giorno(s.arrivo_minimo);
-    if (s.margine) titolo += formato(", margin %+.0f s", std::round(*s.margine));
+    std::string titolo =
+        s.ferma ? parole_mappa(l, parola_mappa::fermata_prevista,
+                               {{"station", cp1252_a_utf8(s.stazione->nome)},
+                                {"arrival", ora_del_giorno(arrivo)},
+                                {"departure", ora_del_giorno(*s.partenza_prevista)},
+                                {"earliest", ora_del_giorno(s.arrivo_minimo)}})
+                : parole_mappa(l, parola_mappa::transito_previsto,
+                               {{"station", cp1252_a_utf8(s.stazione->nome)},
+                                {"passing", ora_del_giorno(arrivo)},
+                                {"earliest", ora_del_giorno(s.arrivo_minimo)}});
+    if (s.margine) titolo += parole_mappa(l, parola_mappa::margine, {{"margin", formato("%+.0f", std::round(*s.margine))}});
     svg.vuoto("circle", {{"class", s.margine && *s.margine < -0.5 ? "late" : "scheduled"},
                          {"cx", x}, {"cy", n(y(arrivo))}, {"r", "3.5"}, {"fill", s.margine && *s.margine < -0.5 ? colore_frenata : "white"},
                          {"stroke", colore_orario}, {"stroke-width", "1.5"}},
@@ -238,8 +254,8 @@ double grafico_orario(scrittore_svg& svg, const orario_marcia& o, const std::vec
   svg.vuoto("path", {{"class", "timetable"}, {"fill", "none"}, {"stroke", colore_orario}, {"stroke-width", "1.5"},
                      {"stroke-dasharray", "5,3"}, {"d", d}});
   const double sotto = y0 + altezza_orario + 16;
-  voce_legenda(svg, sinistra, sotto, colore_velocita, "none", "earliest run");
-  voce_legenda(svg, sinistra + 130, sotto, colore_orario, "5,3", "timetable (a station reached late in red)");
+  voce_legenda(svg, sinistra, sotto, colore_velocita, "none", parole_mappa(l, parola_mappa::marcia_piu_rapida));
+  voce_legenda(svg, sinistra + 130, sotto, colore_orario, "5,3", parole_mappa(l, parola_mappa::orario));
   svg.chiudi();
   return sotto + 14;
 }
@@ -279,13 +295,14 @@ double disegna_grafici_marcia(scrittore_svg& svg, const vista_scenario& s, const
   const auto perche = calcola_orario(l, d, x);
   if (perche || x.c.fine() < f.da || x.c.inizio > f.a) {
     svg.testo({{"id", "no-train-run"}, {"x", n(sinistra)}, {"y", n(alto + 16)}, {"fill", "#444"}},
-              perche ? "the train's run is not drawn: " + *perche : std::string("the train does not run in this part"));
+              perche ? parole_mappa(s.parole, parola_mappa::marcia_non_disegnata, {{"reason", *perche}})
+                     : parole_mappa(s.parole, parola_mappa::treno_assente));
     return alto + 30;
   }
   const std::vector<double> ore = ore_dei_metri(x);
   colonne col{std::max(f.da, x.c.inizio), std::min(f.a, x.c.fine()), 0};
   col.quante = static_cast<size_t>(std::clamp<int64_t>(col.a - col.da + 1, 2, static_cast<int64_t>(larghezza)));
-  double y = grafico_velocita(svg, x, ore, f, col, alto);
-  y = grafico_orario(svg, x, ore, f, col, y);
+  double y = grafico_velocita(svg, x, ore, f, col, alto, s.parole);
+  y = grafico_orario(svg, x, ore, f, col, y, s.parole);
   return y;
 }

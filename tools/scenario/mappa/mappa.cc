@@ -69,6 +69,7 @@ struct opzioni_map {
   bool con_uscita = false;
   std::optional<double> da, a;  // km
   std::optional<std::string> scenario, codice;  // which scenario of a folder
+  std::string lingua_scelta;  // --lang, empty when not given
 };
 
 int esegui_map(const opzioni_map& o, std::ostream& out, std::ostream& err) {
@@ -88,6 +89,8 @@ int esegui_map(const opzioni_map& o, std::ostream& out, std::ostream& err) {
   opzioni_disegno disegno;
   if (o.da) disegno.da = metri_del_chilometro(*o.da);
   if (o.a) disegno.a = metri_del_chilometro(*o.a);
+  disegno.parole =
+      lingua_del_processo(o.lingua_scelta.empty() ? std::nullopt : std::optional<std::string>(o.lingua_scelta));
   const esito_disegno d = disegna_mappa(vista_di(s), disegno);
   if (*uscita == "-") {
     uscita_standard_binaria();  // the bytes of -o FILE, no CR added
@@ -115,6 +118,7 @@ esecuzione_comando definisci_map(CLI::App& sub, flussi io) {
   CLI::Option* a = sub.add_option("--to", o->a, "draw the line up to this kilometre")->type_name("KM");
   sub.add_option("--scenario", o->scenario, "in a folder of several scenarios, the one to draw")->type_name("NAME");
   sub.add_option("--train-code", o->codice, "in a folder of several trains, the one to draw")->type_name("CODE");
+  definisci_lingua(sub, o->lingua_scelta);
   sub.footer(
       "exit status: 0 when the drawing is written, 1 when it cannot be written, 2 on\n"
       "a usage error or when an input cannot be read or does not fit its layout\n");

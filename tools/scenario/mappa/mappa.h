@@ -31,7 +31,7 @@ std::string parte_sbagliata(std::optional<double> da, std::optional<double> a);
 // with why it cannot be written.
 fallimento scrivi_mappa(const std::string& percorso, const std::string& svg);
 
-// The command: `map DIR | FILE... -o OUT.svg [--from KM] [--to KM]` (OUT "-"
+// The command: `map DIR | FILE... -o OUT.svg [--from KM] [--to KM] [--lang it|en]` (OUT "-"
 // writes to `out`). Returns 0, 1 when the drawing cannot be written, 2 on a
 // usage error or an input that cannot be read or does not fit its layout.
 esecuzione_comando definisci_map(CLI::App& sub, flussi io);

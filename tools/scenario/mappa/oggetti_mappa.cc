@@ -1,4 +1,5 @@
 #include "scenario/mappa/oggetti_mappa.h"
+#include "scenario/mappa/parole_mappa.h"
 
 #include "scenario/base/formato.h"
 #include "scenario/base/parole_autore.h"
@@ -68,10 +69,17 @@ std::string titolo_cella(const vista_scenario& s, int32_t k) {
   return sintesi.empty() ? t : t + ": " + sintesi;
 }
 
-std::string titolo_stazione(const stazione_mappa& s) {
-  std::string t = formato("station %d, kind %d, at %d m, extent %d to %d m", s.record, s.p->tipo, s.posizione,
-                          s.p->inizio, s.p->fine);
+std::string titolo_stazione(const stazione_mappa& s, lingua l) {
+  std::string t = parole_mappa(l, parola_mappa::stazione,
+                               {{"number", std::to_string(s.record)},
+                                {"kind", std::to_string(s.p->tipo)},
+                                {"position", std::to_string(s.posizione)},
+                                {"start", std::to_string(s.p->inizio)},
+                                {"end", std::to_string(s.p->fine)}});
   // The stop cell by the end of the extent that fills it, as inspect names it.
-  if (stazione_con_fermata(s.p->tipo)) t += "; stop cell: " + nome_del_luogo(luogo_scritto(s.p->fine, regola_fine));
+  if (stazione_con_fermata(s.p->tipo)) {
+    t += parole_mappa(l, parola_mappa::cella_di_fermata,
+                      {{"place", nome_del_luogo(luogo_scritto(s.p->fine, regola_fine))}});
+  }
   return t;
 }

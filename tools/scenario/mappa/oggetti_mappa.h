@@ -36,7 +36,7 @@ std::string titolo_cella(const vista_scenario& s, int32_t k);
 luogo luogo_cella(const vista_scenario& s, int32_t k);
 // A station's stop cell, when it has one.
 std::optional<luogo> luogo_stazione(const stazione_mappa& s);
-std::string titolo_stazione(const stazione_mappa& s);
+std::string titolo_stazione(const stazione_mappa& s, lingua l = lingua::en);
 // The text of the sign at cell k (UTF-8), or nothing when its cell names no
 // sign text.
 std::string testo_cartello(const vista_scenario& s, int32_t k);

@@ -5,6 +5,7 @@
 
 #include "model/modello.h"
 #include "scenario/compilati/decodifica.h"
+#include "scenario/lingua/lingua.h"
 #include "scenario/marcia/prestazioni.h"
 
 // What is drawn, from decoded files or straight from a compiled model. The
@@ -22,6 +23,8 @@ struct vista_scenario {
   // The train's performance for its run, as the compile read it; the
   // defaults of the train's coaches and braked mass when null.
   const dati_treno* dati = nullptr;
+  // The language of the drawing's words.
+  lingua parole = lingua::en;
 };
 
 #endif

@@ -11,6 +11,7 @@
 
 #include "model/errore_esecuzione.h"
 #include "scenario/base/formato.h"
+#include "scenario/mappa/parole_mappa.h"
 #include "scenario/mappa/mappa.h"
 #include "scenario/base/nomi_scenario.h"
 #include "scenario/base/percorsi.h"
@@ -154,8 +155,9 @@ esito_giro giro_watch(const impostazioni_watch& s, std::ostream& out) {
     }
     if (s.mappa) {
       opzioni_disegno d;
+      d.parole = c.lingua_messaggi;
       if (e.fallito) {
-        d.errore_compilazione = c.errore.codice != 0 ? riassunto_errore(c.errore)
+        d.errore_compilazione = c.errore.codice != 0 ? riassunto_errore(c.errore, d.parole)
                                                      : quanti(c.avvisi.size(), "warning", "warnings") +
                                                            " counted as errors (--strict)";
       }
@@ -166,10 +168,15 @@ esito_giro giro_watch(const impostazioni_watch& s, std::ostream& out) {
                                c.dati.p.massa_t > 0 ? &c.dati : nullptr};
         svg = disegna_mappa(v, d).svg;
       } else {
-        std::string nome = cp1252_a_utf8(c.m.nome_scenario);
-        nome.append(" \xE2\x80\x94 train ").append(cp1252_a_utf8(c.m.codice_treno));
-        svg = disegna_mappa_senza_griglia(nome, d.errore_compilazione.empty() ? "error " + std::to_string(c.esito.errore)
-                                                                              : d.errore_compilazione)
+        const std::string nome = parole_mappa(d.parole, parola_mappa::nome_e_treno,
+                                              {{"scenario", cp1252_a_utf8(c.m.nome_scenario)},
+                                               {"train", cp1252_a_utf8(c.m.codice_treno)}});
+        svg = disegna_mappa_senza_griglia(
+                  nome,
+                  d.errore_compilazione.empty()
+                      ? parole_mappa(d.parole, parola_mappa::errore_numero, {{"code", std::to_string(c.esito.errore)}})
+                      : d.errore_compilazione,
+                  d.parole)
                   .svg;
       }
       if (const fallimento no_mappa = scrivi_mappa(*s.mappa, svg)) {

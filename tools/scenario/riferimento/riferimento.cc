@@ -1,9 +1,50 @@
 #include "scenario/riferimento/riferimento.h"
 
 #include "scenario/riferimento/riferimento_tabelle.h"
+#include "scenario/base/formato.h"
 #include "text/codifica.h"
 
-const char* nome_testo(testo_di t) { return t == testo_di::linea ? "line text" : "train text"; }
+namespace {
+
+// The keyword rule of a record, in words.
+const char* const parola_chiave_conta = "the field contains {parole}; letter case counts.";
+const char* const parola_chiave_ignora = "the field contains {parole}; letter case is ignored.";
+const char* const e_ultima = " and ";
+
+std::string t(lingua l, const char* x) { return nel_riferimento(l, x); }
+
+}  // namespace
+
+const char* const riferimento_ctx = "riferimento";
+
+const char* nel_riferimento(lingua l, const char* testo) { return traduci(l, riferimento_ctx, testo); }
+
+const char* nome_testo(testo_di t, lingua l) {
+  return nel_riferimento(l, t == testo_di::linea ? "line text" : "train text");
+}
+
+std::vector<testo_da_tradurre> testi_da_tradurre_delle_tabelle() {
+  std::vector<testo_da_tradurre> t;
+  auto metti = [&](const char* x) {
+    if (x && *x) t.push_back({riferimento_ctx, x});
+  };
+  for (const char* x : {"line text", "train text", parola_chiave_conta, parola_chiave_ignora, e_ultima}) metti(x);
+  for (const record_testo& r : record_dei_testi()) {
+    for (const char* x : {r.dove, r.regola, r.diventa, r.note}) metti(x);
+    for (const valore_record& v : r.valori) {
+      for (const char* x : {v.nome, v.unita, v.larghezza, v.intervallo, v.memorizzato, v.significato}) metti(x);
+    }
+  }
+  for (const regola_lettura& r : regole_di_lettura()) {
+    metti(r.titolo);
+    metti(r.testo);
+  }
+  for (const rimedio_errore& r : rimedi_errori()) {
+    metti(r.dove);
+    metti(r.rimedio);
+  }
+  return t;
+}
 
 const std::vector<record_testo>& record_dei_testi() {
   static const std::vector<record_testo> tutti = [] {
@@ -59,4 +100,27 @@ const record_testo* record_per_nome(const std::string& nome) {
     if (minuscolo_cp1252(nome) == r.nome) return &r;
   }
   return nullptr;
+}
+
+std::string citate(const std::vector<const char*>& parole, lingua l) {
+  if (l == lingua::en) return citate(parole);
+  std::string s;
+  for (size_t i = 0; i < parole.size(); ++i) {
+    if (i > 0) s += i + 1 == parole.size() ? t(l, e_ultima) : ", ";
+    s += std::string("\"") + parole[i] + "\"";
+  }
+  return s;
+}
+
+std::string regola_parola_chiave(const record_testo& r, lingua l) {
+  std::string s = componi(t(l, r.maiuscole_contano ? parola_chiave_conta : parola_chiave_ignora),
+                          [&](std::string_view n) -> std::optional<std::string> {
+                            if (n == "parole") return citate(r.parole, l);
+                            return std::nullopt;
+                          });
+  if (*r.regola) {
+    s += ' ';
+    s += t(l, r.regola);
+  }
+  return s;
 }

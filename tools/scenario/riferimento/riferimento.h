@@ -10,10 +10,28 @@
 #include <string>
 #include <vector>
 
+#include "scenario/compilazione/rapporto.h"
+#include "scenario/lingua/lingua.h"
 #include "scenario/riferimento/voci_riferimento.h"
 
 // The file a text is, in words: "line text" or "train text".
-const char* nome_testo(testo_di t);
+const char* nome_testo(testo_di t, lingua l = lingua::en);
+
+// The words of the reference in language `l`: every text of the tables, and
+// every sentence `explain` and the pages put around them, is keyed in the
+// catalogue by the context "riferimento". The English as given otherwise.
+extern const char* const riferimento_ctx;
+const char* nel_riferimento(lingua l, const char* testo);
+
+// Every text of the tables that another language needs words for: records,
+// values, rules, remedies. The examples and the names of the texts' own
+// keywords and headers are not among them: they stay as the texts write them.
+std::vector<testo_da_tradurre> testi_da_tradurre_delle_tabelle();
+
+// Quoted words joined as a list: "a", "b" and "c" (in Italian "e").
+std::string citate(const std::vector<const char*>& parole, lingua l);
+// The keyword rule of a record kind, in one sentence or more.
+std::string regola_parola_chiave(const record_testo& r, lingua l);
 
 // The headers of the built-in texts, in their order: the line text's, then
 // the train text's ("generale" and "fine" in both).

@@ -19,11 +19,16 @@ esecuzione_comando definisci_explain(CLI::App& sub, flussi io);
 extern const voce_comando voce_explain;
 
 
-// The entries as `explain` prints them, each line ended by a newline.
-void spiega_record(const record_testo& r, std::ostream& out);
-void spiega_regola(const regola_lettura& r, std::ostream& out);
+// The entries as `explain` prints them in language `l`, each line ended by a
+// newline.
+void spiega_record(const record_testo& r, std::ostream& out, lingua l = lingua::en);
+void spiega_regola(const regola_lettura& r, std::ostream& out, lingua l = lingua::en);
 // False when the code is not in the error table.
-bool spiega_errore(int32_t codice, std::ostream& out);
-void elenca_argomenti(std::ostream& out);
+bool spiega_errore(int32_t codice, std::ostream& out, lingua l = lingua::en);
+void elenca_argomenti(std::ostream& out, lingua l = lingua::en);
+
+// Every text `explain` and the reference pages need in another language:
+// the sentences, the tables, the warnings' descriptions, the pages' prose.
+std::vector<testo_da_tradurre> testi_da_tradurre_di_explain();
 
 #endif
