@@ -45,8 +45,8 @@ const record_testo* voce_del_record(const record_letto& r, testo_sorgente t) {
   return nullptr;
 }
 
-std::string con_unita(const valore_record& v) {
-  std::string s = v.nome;
+std::string con_unita(const valore_record& v, lingua l) {
+  std::string s = nel_riferimento(l, v.nome);
   if (*v.unita) s += std::string(" (") + v.unita + ")";
   return s;
 }
@@ -92,7 +92,8 @@ std::string hover_chiave(const record_letto& r, testo_sorgente t, lingua l) {
     const size_t k = (simile.empty() ? 0 : 2) + (t == testo_linea ? 0 : 1);
     return frase(l, hover_ctx, h_sconosciuto[k], {{"campo", campo}, {"simile", cp1252_a_utf8(simile)}});
   }
-  std::string s = "**" + std::string(v->nome) + "** (" + nome_testo(v->testo) + ", " + v->dove + ")\n\n" + v->diventa;
+  std::string s = "**" + std::string(v->nome) + "** (" + nome_testo(v->testo, l) + ", " + nel_riferimento(l, v->dove) +
+                  ")\n\n" + nel_riferimento(l, v->diventa);
   if (!v->valori.empty()) {
     s += "\n\n";
     s += traduci(l, hover_ctx, h_valori);
@@ -100,7 +101,7 @@ std::string hover_chiave(const record_letto& r, testo_sorgente t, lingua l) {
       s += '\n';
       s += std::to_string(i + 1);
       s += ". ";
-      s += con_unita(v->valori[i]);
+      s += con_unita(v->valori[i], l);
     }
   }
   return s;
@@ -114,8 +115,8 @@ std::string hover_valore(const compilazione_autore& c, const record_letto& r, te
   if (v && n < v->valori.size()) {
     const valore_record& x = v->valori[n];
     s = frase(l, hover_ctx, h_valore,
-              {{"valore", con_unita(x)}, {"record", v->nome}, {"significato", x.significato},
-               {"intervallo", x.intervallo}, {"letto", cp1252_a_utf8(f.testo)}});
+              {{"valore", con_unita(x, l)}, {"record", v->nome}, {"significato", nel_riferimento(l, x.significato)},
+               {"intervallo", nel_riferimento(l, x.intervallo)}, {"letto", cp1252_a_utf8(f.testo)}});
   } else {
     std::string nome = r.generi.empty() ? std::string() : nome_del_valore(r.generi[0], static_cast<int32_t>(n));
     s = frase(l, hover_ctx, h_valore_senza[nome.empty() ? 1 : 0],
@@ -280,7 +281,7 @@ json completamenti(const std::string& testo, bool treno, posizione_editor p, uni
       snippet += ", ${" + std::to_string(i + 1) + ":" + segnaposto(r.valori[i].nome) + "}";
     }
     std::string dettaglio;
-    for (const valore_record& v : r.valori) dettaglio += (dettaglio.empty() ? "" : ", ") + con_unita(v);
+    for (const valore_record& v : r.valori) dettaglio += (dettaglio.empty() ? "" : ", ") + con_unita(v, lingua::en);
     voci.push_back(json{{"label", r.nome},
                         {"kind", 14},
                         {"detail", dettaglio},
