@@ -6,6 +6,10 @@
 -- it ends with status 0. Written for Neovim 0.7 (vim.lsp.start_client and
 -- vim.lsp.buf_attach_client), which later versions still offer.
 --
+-- With SCENARIO_LOCALE_CLIENTE=it the client says its locale is Italian in
+-- `initialize` (Neovim 0.7 sends none of its own), and the error must read
+-- in Italian.
+--
 --   SCENARIO_EXE=... SCENARIO_GOLDEN=... SCENARIO_CARTELLA=... \
 --     nvim --headless --clean -n -c 'luafile neovim_lsp.lua'
 --
@@ -73,8 +77,13 @@ local function principale()
   local uri = vim.uri_from_bufnr(buf)
 
   local predefinito = vim.lsp.handlers['textDocument/publishDiagnostics']
+  local locale = os.getenv('SCENARIO_LOCALE_CLIENTE')
+  if locale == '' then locale = nil end
   cliente_id = vim.lsp.start_client({
     name = 'scenario',
+    before_init = function(parametri)
+      parametri.locale = locale
+    end,
     cmd = { programma, 'lsp' },
     root_dir = cartella,
     flags = { debounce_text_changes = 0 },
@@ -125,6 +134,8 @@ local function principale()
   assert(d.col == 0, 'the diagnostic starts at column ' .. d.col .. ', not at the keyword')
   assert(d.severity == vim.diagnostic.severity.ERROR, 'the diagnostic is not an error: ' .. tostring(d.severity))
   assert(d.message:find('pendeza', 1, true), 'the message does not name the keyword: ' .. d.message)
+  local parole = locale == 'it' and 'non è una parola chiave' or 'is no keyword'
+  assert(d.message:find(parole, 1, true), 'the message does not say "' .. parole .. '": ' .. d.message)
   assert(d.source == 'scenario', 'the source is ' .. tostring(d.source))
   scrivi(string.format('line %d: %s', d.lnum + 1, d.message))
 
@@ -143,6 +154,8 @@ local function principale()
     end
   end
   assert(correzione, 'no quick fix writes "pendenza": ' .. vim.inspect(azioni[cliente_id].result))
+  local scrivi_in = locale == 'it' and 'Scrivi' or 'Write'
+  assert(correzione.title:find(scrivi_in, 1, true), 'the quick fix is not titled "' .. scrivi_in .. '": ' .. correzione.title)
   contate = #pubblicazioni
   vim.lsp.util.apply_workspace_edit(correzione.edit, vim.lsp.get_client_by_id(cliente_id).offset_encoding)
   assert(vim.api.nvim_buf_get_lines(buf, riga - 1, riga, true)[1] == testo,

@@ -73,6 +73,12 @@ TEST(Aiuto, TheHelpAndTheUsageErrorsSpeakTheLanguageAsked) {
       {{"nope", "--lang", "it"}, 2, "", "scenario: comando sconosciuto 'nope'\n\nuso: scenario <comando>"},
       {{"--lang", "it"}, 2, "", "scenario: nessun comando indicato\n"},
       {{"help", "a", "b", "--lang", "it"}, 2, "", "scenario: help accetta al più un comando\n"},
+      // The reasons of the commands of two texts.
+      {{"check", "--lang", "it"}, 2, "",
+       "scenario check: servono un testo di linea e un testo di treno\nuso: scenario check LINE_TEXT TRAIN_TEXT [opzioni]"},
+      {{"compile", "a", "b", "--lang", "it"}, 2, "", "scenario compile: non hai indicato la cartella di uscita (-o OUTDIR)\n"},
+      {{"timing", "a", "b", "c", "--lang", "it"}, 2, "",
+       "scenario timing: si calcola la marcia solo di un testo di linea e di un testo di treno\n"},
       {{"check", "--bogus"}, 2, "",
        "scenario check: The following argument was not expected: --bogus\n"
        "usage: scenario check LINE_TEXT TRAIN_TEXT [options]  (see 'scenario check --help')\n"},

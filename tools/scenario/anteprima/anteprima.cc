@@ -51,11 +51,13 @@ bool di_questa_macchina(const std::string& h) {
 }
 
 int esegui_serve(const opzioni_serve& o, std::ostream& out, std::ostream& err) {
-  auto uso = [&err](const std::string& perche) { return uso_sbagliato(voce_serve, perche, err); };
+  auto uso = [&err, &o](const std::string& perche) {
+    return uso_sbagliato(voce_serve, perche, {err, err, lingua_dei_testi(o.giro.testi)});
+  };
   const std::vector<std::string>& testi = o.giro.testi.percorsi;
   if (const std::optional<std::string> perche = testi_sbagliati(o.giro.testi, "served")) return uso(*perche);
   if (o.porta < 0 || o.porta > 65535) return uso("--port takes 0 to 65535, not " + std::to_string(o.porta));
-  if (o.editor.find("{path}") == std::string::npos) return uso("--editor-url must hold {path}");
+  if (o.editor.find("{path}") == std::string::npos) return uso(uso_editor);
   impostazioni_watch s;
   if (const std::optional<std::string> perche = imposta_giro(o.giro, s)) return uso(*perche);
   std::error_code ec;

@@ -7,7 +7,9 @@
 #include "scenario/comandi/aiuto.h"
 #include "scenario/comandi/comandi.h"
 #include "scenario/compilazione/compilazione_autore.h"
+#include "scenario/compilazione/opzioni_testi.h"
 #include "scenario/compilazione/registro_avvisi.h"
+#include "scenario/lsp/lsp_diagnostiche.h"
 #include "scenario/lsp/lsp_informazioni.h"
 #include "scenario/lsp/lsp_suggerimenti.h"
 #include "scenario/mappa/parole_mappa.h"
@@ -24,6 +26,7 @@ std::vector<testo_da_tradurre> testi_del_catalogo() {
   for (const testo_da_tradurre& t : testi_da_tradurre_dei_rifiuti()) tutti.push_back(t);
   for (const testo_da_tradurre& t : testi_da_tradurre_dei_suggerimenti()) tutti.push_back(t);
   for (const testo_da_tradurre& t : testi_da_tradurre_delle_informazioni()) tutti.push_back(t);
+  for (const testo_da_tradurre& t : testi_da_tradurre_delle_correzioni()) tutti.push_back(t);
   for (const testo_da_tradurre& t : testi_da_tradurre_della_pagina()) tutti.push_back(t);
   for (const testo_da_tradurre& t : testi_da_tradurre_della_mappa()) tutti.push_back(t);
   for (const testo_da_tradurre& t : testi_da_tradurre_di_explain()) tutti.push_back(t);
@@ -34,6 +37,7 @@ std::vector<testo_da_tradurre> testi_del_catalogo() {
   static const std::vector<std::string> aiuto = testi_da_tradurre_dell_aiuto(comandi_scenario());
   for (const std::string& t : aiuto) tutti.push_back({"aiuto", t.c_str()});
   for (const testo_da_tradurre& t : testi_da_tradurre_dell_uso()) tutti.push_back(t);
+  for (const testo_da_tradurre& t : testi_da_tradurre_dell_uso_dei_testi()) tutti.push_back(t);
   std::vector<testo_da_tradurre> r;
   for (const testo_da_tradurre& t : tutti) {
     // A text two kinds share is one message of the catalogue.

@@ -20,19 +20,19 @@ struct opzioni_documenti {
   bool con_uscita = false;
 };
 
-int uso(std::ostream& err, const std::string& perche) {
-  return uso_sbagliato(voce_documents, perche, err);
+int uso(std::ostream& err, const std::string& perche, lingua l) {
+  return uso_sbagliato(voce_documents, perche, {err, err, l});
 }
 
 int esegui_documenti(const opzioni_documenti& o, std::ostream& out, std::ostream& err) {
-  if (auto no = testi_sbagliati(o.testi, "made into documents")) return uso(err, *no);
-  if (!o.con_uscita) return uso(err, "no output folder given (-o OUTDIR)");
+  if (auto no = testi_sbagliati(o.testi, "made into documents")) return uso(err, *no, lingua_dei_testi(o.testi));
+  if (!o.con_uscita) return uso(err, uso_senza_cartella, lingua_dei_testi(o.testi));
   richiesta_compilazione r;
-  if (auto no = richiesta_dei_testi(o.testi, "made into documents", r)) return uso(err, *no);
+  if (auto no = richiesta_dei_testi(o.testi, "made into documents", r)) return uso(err, *no, lingua_dei_testi(o.testi));
 
   compilazione_autore c;
   if (const std::optional<rifiuto_compilazione> no = prepara_compilazione(r, c)) {
-    if (no->uso) return uso(err, no->messaggio);
+    if (no->uso) return uso(err, no->messaggio, r.lingua_messaggi);
     err << testo_rifiuto(*no, "scenario documents", r.lingua_messaggi) << "\n";
     return 2;
   }

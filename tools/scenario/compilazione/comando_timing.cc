@@ -24,7 +24,7 @@ struct opzioni_timing {
   int64_t passo = 50;
 };
 
-int uso(std::ostream& err, const std::string& perche) { return uso_sbagliato(voce_timing, perche, err); }
+int uso(std::ostream& err, const std::string& perche, lingua l) { return uso_sbagliato(voce_timing, perche, {err, err, l}); }
 
 std::string margine(const std::optional<double>& m) {
   if (!m) return "";
@@ -103,14 +103,14 @@ const char* nome_moto(moto m) {
 }
 
 int esegui_timing(const opzioni_timing& o, std::ostream& out, std::ostream& err) {
-  if (auto no = testi_sbagliati(o.testi, "timed")) return uso(err, *no);
-  if (o.passo < 1) return uso(err, "--step takes a whole number of metres, 1 or more");
+  if (auto no = testi_sbagliati(o.testi, "timed")) return uso(err, *no, lingua_dei_testi(o.testi));
+  if (o.passo < 1) return uso(err, uso_passo, lingua_dei_testi(o.testi));
   richiesta_compilazione r;
-  if (auto no = richiesta_dei_testi(o.testi, "timed", r)) return uso(err, *no);
+  if (auto no = richiesta_dei_testi(o.testi, "timed", r)) return uso(err, *no, lingua_dei_testi(o.testi));
 
   compilazione_autore c;
   if (const std::optional<rifiuto_compilazione> no = prepara_compilazione(r, c)) {
-    if (no->uso) return uso(err, no->messaggio);
+    if (no->uso) return uso(err, no->messaggio, r.lingua_messaggi);
     err << testo_rifiuto(*no, "scenario timing", r.lingua_messaggi) << "\n";
     return 2;
   }

@@ -78,7 +78,7 @@ esecuzione_comando definisci_compile(CLI::App& sub, flussi io) {
 
 namespace {
 
-int uso(std::ostream& err, const std::string& perche) { return uso_sbagliato(voce_compile, perche, err); }
+int uso(std::ostream& err, const std::string& perche, lingua l) { return uso_sbagliato(voce_compile, perche, {err, err, l}); }
 
 int fallito(std::ostream& err, const std::string& perche) {
   err << "scenario compile: " << perche << "\n";
@@ -109,19 +109,19 @@ std::string motivo_trattenuti(const compilazione_autore& c, lingua l) {
 }
 
 int esegui_compile(const opzioni_compile& o, std::ostream& out, std::ostream& err) {
-  if (auto no = testi_sbagliati(o.testi, "compiled")) return uso(err, *no);
-  if (!o.con_uscita) return uso(err, "no output folder given (-o OUTDIR)");
+  if (auto no = testi_sbagliati(o.testi, "compiled")) return uso(err, *no, lingua_dei_testi(o.testi));
+  if (!o.con_uscita) return uso(err, uso_senza_cartella, lingua_dei_testi(o.testi));
   const bool json = o.json;
   const bool severo = o.severo;
   const bool scrivi_con_errore = o.scrivi_con_errore;
 
   richiesta_compilazione r;
-  if (auto no = richiesta_dei_testi(o.testi, "compiled", r)) return uso(err, *no);
+  if (auto no = richiesta_dei_testi(o.testi, "compiled", r)) return uso(err, *no, lingua_dei_testi(o.testi));
   r.genera_linea = o.senza_profilo ? 0 : 1;
 
   compilazione_autore c;
   if (const std::optional<rifiuto_compilazione> no = prepara_compilazione(r, c)) {
-    if (no->uso) return uso(err, no->messaggio);
+    if (no->uso) return uso(err, no->messaggio, r.lingua_messaggi);
     err << testo_rifiuto(*no, "scenario compile", r.lingua_messaggi) << "\n";
     return 2;
   }

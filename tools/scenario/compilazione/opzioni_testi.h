@@ -12,6 +12,7 @@
 
 #include "scenario/base/comando.h"
 #include "scenario/compilazione/compilazione_autore.h"
+#include "scenario/compilazione/rapporto.h"
 
 struct opzioni_testi {
   std::vector<std::string> percorsi;  // the line text, then the train text
@@ -29,6 +30,18 @@ void definisci_testi(CLI::App& sub, opzioni_testi& o, bool con_dati_treno);
 // The usage error of a command given other than two texts, or nothing.
 // `fatto` says what the command does with them ("checked", "watched").
 std::optional<std::string> testi_sbagliati(const opzioni_testi& o, const char* fatto);
+
+// The language the command's words speak: --lang, SCENARIO_LANG, the locale.
+lingua lingua_dei_testi(const opzioni_testi& o);
+
+// The words of the usage errors these commands share, in English; shown
+// through uso_sbagliato, which looks each up under "uso".
+constexpr const char* uso_senza_cartella = "no output folder given (-o OUTDIR)";
+constexpr const char* uso_passo = "--step takes a whole number of metres, 1 or more";
+constexpr const char* uso_editor = "--editor-url must hold {path}";
+
+// Those words, and every sentence of testi_sbagliati, for the catalogue.
+std::vector<testo_da_tradurre> testi_da_tradurre_dell_uso_dei_testi();
 
 // The compile's request for the texts and names given; the words of a usage
 // error, or nothing.

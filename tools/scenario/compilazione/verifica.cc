@@ -21,16 +21,16 @@ struct opzioni_check {
   bool json = false;
 };
 
-int uso(std::ostream& err, const std::string& perche) { return uso_sbagliato(voce_check, perche, err); }
+int uso(std::ostream& err, const std::string& perche, lingua l) { return uso_sbagliato(voce_check, perche, {err, err, l}); }
 
 int esegui_check(const opzioni_check& o, std::ostream& out, std::ostream& err) {
   richiesta_compilazione r;
-  if (auto no = richiesta_dei_testi(o.testi, "checked", r)) return uso(err, *no);
+  if (auto no = richiesta_dei_testi(o.testi, "checked", r)) return uso(err, *no, lingua_dei_testi(o.testi));
   r.con_marcia = true;
 
   compilazione_autore c;
   if (const std::optional<rifiuto_compilazione> no = prepara_compilazione(r, c)) {
-    if (no->uso) return uso(err, no->messaggio);
+    if (no->uso) return uso(err, no->messaggio, r.lingua_messaggi);
     err << testo_rifiuto(*no, "scenario check", r.lingua_messaggi) << "\n";
     return 2;
   }

@@ -1,14 +1,17 @@
 #include "scenario/lsp/lsp.h"
 
 #include <iostream>
+#include <memory>
 
 #include "scenario/lsp/lsp_messaggi.h"
 #include "scenario/lsp/lsp_servizio.h"
 
 #include "scenario/base/flussi_binari.h"
 
-int esegui_server_lsp(std::istream& in, std::ostream& out, std::ostream& err) {
+int esegui_server_lsp(std::istream& in, std::ostream& out, std::ostream& err,
+                      const std::optional<std::string>& lingua_data) {
   servizio_lsp s;
+  s.lingua_data = lingua_data;
   s.invia = [&out](const std::string& corpo) { scrivi_messaggio(out, corpo); };
   lettore_messaggi lettore;
   while (!s.finito) {
@@ -33,6 +36,7 @@ int esegui_server_lsp(std::istream& in, std::ostream& out, std::ostream& err) {
 }
 
 esecuzione_comando definisci_lsp(CLI::App& sub, flussi io) {
+  auto lingua_scelta = std::make_shared<std::string>();
   sub.description(
       "A language server for editors, on standard input and output: the messages\n"
       "of 'check' on the line text and the train text as they are typed, hovers\n"
@@ -45,11 +49,13 @@ esecuzione_comando definisci_lsp(CLI::App& sub, flussi io) {
       "  1  exit, or the end of input, without a shutdown request; or input in\n"
       "     which the next message cannot be found\n"
       "  2  usage error\n");
-  return [io] {
+  definisci_lingua(sub, *lingua_scelta);
+  return [io, lingua_scelta] {
     // The framing counts bytes: no CR may be added or taken away.
     ingresso_standard_binario();
     uscita_standard_binaria();
-    return esegui_server_lsp(std::cin, io.out, io.err);
+    return esegui_server_lsp(std::cin, io.out, io.err,
+                             lingua_scelta->empty() ? std::nullopt : std::optional<std::string>(*lingua_scelta));
   };
 }
 

@@ -2,6 +2,8 @@
 #define SCENARIO_TOOLS_LSP_H
 
 #include <istream>
+#include <optional>
+#include <string>
 #include <ostream>
 
 #include "scenario/base/comando.h"
@@ -19,6 +21,8 @@ extern const voce_comando voce_lsp;
 
 // The server's loop over two streams, until exit or the end of input;
 // returns the exit status. Messages about malformed input go to `err`.
-int esegui_server_lsp(std::istream& in, std::ostream& out, std::ostream& err);
+// `lingua_data` is the --lang given, which speaks over the client's locale.
+int esegui_server_lsp(std::istream& in, std::ostream& out, std::ostream& err,
+                      const std::optional<std::string>& lingua_data = std::nullopt);
 
 #endif

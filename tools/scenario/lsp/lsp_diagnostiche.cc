@@ -64,6 +64,18 @@ diagnostica_lsp nuova(const std::string& file, const intervallo_editor& dove, in
   return d;
 }
 
+// The titles of the quick fixes, as the editor lists them.
+constexpr const char* contesto_correzione = "correzione";
+constexpr const char* scrivi_sostituzione = "Write \"{testo}\"";
+constexpr const char* chiudi_con_fine = "End the text with \"[fine]\"";
+
+std::string titolo_sostituzione(lingua l, const std::string& testo) {
+  return componi(traduci(l, contesto_correzione, scrivi_sostituzione), [&](std::string_view n) -> std::optional<std::string> {
+    if (n == "testo") return testo;
+    return std::nullopt;
+  });
+}
+
 void diagnostiche_della_compilazione(compilazione_lsp& cl, const contesto_lsp& x) {
   const compilazione_autore& c = *cl.c;
   const lingua l = c.lingua_messaggi;
@@ -75,18 +87,18 @@ void diagnostiche_della_compilazione(compilazione_lsp& cl, const contesto_lsp& x
     diagnostica_lsp d = nuova(a.luogo.file, dove, errore_dell_autore(a) ? 1 : 2, a.genere->codice, titolo_avviso(a, l));
     if (!a.note.empty()) d.voce["relatedInformation"] = note_json(x, a.note, a.luogo.file, dove, l);
     for (const std::string& s : a.sostituzioni) {
-      d.correzioni.push_back({"Write \"" + cp1252_a_utf8(s) + "\"", dove, cp1252_a_utf8(s)});
+      d.correzioni.push_back({titolo_sostituzione(l, cp1252_a_utf8(s)), dove, cp1252_a_utf8(s)});
     }
     if (a.genere == &avviso_ultimo_campo && distanza_modifiche(a.campo, "[fine]") <= 2) {
       // A misspelt end: the field itself becomes "[fine]".
-      d.correzioni.push_back({"Write \"[fine]\"", dove, "[fine]"});
+      d.correzioni.push_back({titolo_sostituzione(l, "[fine]"), dove, "[fine]"});
     } else if (a.genere == &avviso_ultimo_campo) {
       // The text ends with "[fine]" on a line of its own.
       const testo_compilato& t = *x.testo(a.luogo.file);
       const std::string a_capo = t.utf8.find("\r\n") != std::string::npos ? "\r\n" : "\n";
       const bool con_a_capo = !t.utf8.empty() && (t.utf8.back() == '\n' || t.utf8.back() == '\r');
       const posizione_editor fine = posizione_dell_offset(t.utf8, t.utf8.size(), x.u);
-      d.correzioni.push_back({"End the text with \"[fine]\"", {fine, fine}, (con_a_capo ? "" : a_capo) + "[fine]" + a_capo});
+      d.correzioni.push_back({traduci(l, contesto_correzione, chiudi_con_fine), {fine, fine}, (con_a_capo ? "" : a_capo) + "[fine]" + a_capo});
     }
     cl.diagnostiche.push_back(std::move(d));
   }
@@ -204,4 +216,8 @@ json diagnostiche_del_testo(const compilazione_lsp& c, const std::string& percor
     if (d.percorso == percorso) r.push_back(d.voce);
   }
   return r;
+}
+
+std::vector<testo_da_tradurre> testi_da_tradurre_delle_correzioni() {
+  return {{contesto_correzione, scrivi_sostituzione}, {contesto_correzione, chiudi_con_fine}};
 }

@@ -66,4 +66,7 @@ const testo_compilato* testo_del_percorso(const compilazione_lsp& c, const std::
 // The diagnostics of one text, as the protocol's array.
 json diagnostiche_del_testo(const compilazione_lsp& c, const std::string& percorso);
 
+// The texts of the quick fixes' titles, for the catalogue.
+std::vector<testo_da_tradurre> testi_da_tradurre_delle_correzioni();
+
 #endif

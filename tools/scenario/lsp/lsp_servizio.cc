@@ -268,11 +268,12 @@ void inizializza(servizio_lsp& s, const json& id, const json& p) {
   for (const json& c : codifiche) {
     if (c == "utf-8") s.unita = unita_colonna::utf_8;
   }
-  // The client's locale ("it", "it-IT"), else the process's own setting.
+  // `lsp --lang` when the editor's configuration gives it, else the
+  // client's locale ("it", "it-IT"), else the process's own setting.
   const std::optional<std::string> locale =
       p.is_object() && p.contains("locale") && p["locale"].is_string() ? std::optional<std::string>(p["locale"].get<std::string>())
                                                                        : std::nullopt;
-  s.lingua_messaggi = lingua_del_processo(locale);
+  s.lingua_messaggi = lingua_del_processo(s.lingua_data ? s.lingua_data : locale);
   s.inizializzato = true;
   rispondi(s, id, json{{"capabilities", capacita(s)},
                        {"serverInfo", {{"name", "scenario"}, {"version", versione_progetto}}}});

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <optional>
 #include <string>
 
 #include "scenario/base/json.h"
@@ -25,6 +26,7 @@ struct servizio_lsp {
   // The messages' language: the client's locale from initialize, else
   // SCENARIO_LANG and the process's locale.
   lingua lingua_messaggi = lingua::en;
+  std::optional<std::string> lingua_data;  // lsp --lang, over the client's locale
   documenti_aperti documenti;
   // The last compile of each open document's pair, by the document's URI.
   std::map<std::string, std::shared_ptr<compilazione_lsp>> compilazioni;

@@ -271,10 +271,12 @@ esecuzione_comando definisci_watch(CLI::App& sub, flussi io) {
 namespace {
 
 int esegui_watch(const opzioni_watch& o, std::ostream& out, std::ostream& err) {
-  auto uso = [&err](const std::string& perche) { return uso_sbagliato(voce_watch, perche, err); };
+  auto uso = [&err, &o](const std::string& perche) {
+    return uso_sbagliato(voce_watch, perche, {err, err, lingua_dei_testi(o.giro.testi)});
+  };
   const std::vector<std::string>& testi = o.giro.testi.percorsi;
   if (const std::optional<std::string> perche = testi_sbagliati(o.giro.testi, "watched")) return uso(*perche);
-  if (!o.con_uscita) return uso("no output folder given (-o OUTDIR)");
+  if (!o.con_uscita) return uso(uso_senza_cartella);
   impostazioni_watch s;
   if (const std::optional<std::string> perche = imposta_giro(o.giro, s)) return uso(*perche);
   s.uscita = o.uscita;
