@@ -164,4 +164,38 @@ TEST(Init, MinimalStarterCompilesCleanAndHoldsEveryKind) {
   EXPECT_EQ(m.punti[2].orario, 8 * 3600 + 5 * 60);
 }
 
+// In Italian the minimal starter's comments read in Italian (Windows-1252,
+// no comma), and the texts compile clean to the same files as in English;
+// the built-in texts stay the builder's, byte for byte.
+TEST(Init, TheMinimalStartersCommentsSpeakTheAuthorsLanguage) {
+  cartella_temporanea t;
+  auto in = [&t](const std::string& l, const std::string& e) { return t / (l + "/" + e); };
+  for (const char* l : {"en", "it"}) {
+    for (const char* e : {"minimal", "builtin"}) {
+      const prova::uscita u = prova::esegui(comando_init, {in(l, e), "--example", e, "--lang", l});
+      ASSERT_EQ(u.stato, 0) << u.err;
+    }
+  }
+  const std::string treno_it = prova::leggi_file(prova::unisci(in("it", "minimal"), "Minimo_M100-.txt"));
+  EXPECT_EQ(treno_it.rfind("- Il treno M100 sulla linea minima\r\n", 0), 0u) << treno_it.substr(0, 60);
+  EXPECT_NE(treno_it.find("\r\n- i limiti di velocit\xe0: 60 km/h da 0 m e 100 km/h da 1000 m\r\n"), std::string::npos);
+  for (const char* f : {"Morsalo_Torvia_linea.txt", "Morsalo_Torvia_R20417-.txt"}) {
+    EXPECT_EQ(prova::leggi_file(prova::unisci(in("it", "builtin"), f)), prova::leggi_file(prova::unisci(in("en", "builtin"), f)))
+        << f;
+  }
+  for (const char* l : {"en", "it"}) {
+    const std::string d = in(l, "minimal");
+    const prova::uscita c = prova::esegui(
+        comando_compile, {prova::unisci(d, "Minimo_linea.txt"), prova::unisci(d, "Minimo_M100-.txt"), "-o", d + "/out",
+                          "--strict", "--lang", l});
+    EXPECT_EQ(c.stato, 0) << l << c.err;
+    EXPECT_EQ(c.err, "") << l;
+  }
+  for (const char* f : {"Minimo_linea.dat", "Minimo_M100.sim", "Minimo_M100.dat"}) {
+    EXPECT_EQ(prova::leggi_file(prova::unisci(in("it", "minimal/out"), f)),
+              prova::leggi_file(prova::unisci(in("en", "minimal/out"), f)))
+        << f;
+  }
+}
+
 }  // namespace

@@ -99,16 +99,6 @@ const std::string* argomento_di(const argomenti& a, const char* nome);
 const std::string& valore_di(const argomenti& a, const char* nome);
 std::vector<std::string> argomenti_di(const argomenti& a, const char* nome);
 
-// A text the catalogue translates, by its context: for the test that each
-// has its Italian, and for the translators' template.
-struct testo_da_tradurre {
-  const char* contesto;
-  const char* inglese;
-  // A text that counts: its form for a count other than 1 (`inglese` is
-  // the form for 1).
-  const char* plurale = nullptr;
-};
-
 // The sentences of a kind, listed under its code.
 template <size_t n>
 std::vector<testo_da_tradurre> frasi_sotto(const char* codice, const char* const (&frasi)[n]) {

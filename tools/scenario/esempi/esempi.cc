@@ -1,6 +1,7 @@
 #include "scenario/esempi/esempi.h"
 
 #include "line/dati_linea.h"
+#include "text/codifica.h"
 #include "text/scrittura.h"
 #include "train/dati_treno.h"
 
@@ -80,6 +81,47 @@ std::vector<std::string> treno_minimo() {
 }
 
 }  // namespace
+
+// A comment line is a field that begins with a hyphen: "- words".
+constexpr std::string_view segno_commento = "- ";
+
+std::string testo_nella_lingua(const std::string& byte, lingua l) {
+  if (l == lingua::en) return byte;
+  std::string r;
+  size_t i = 0;
+  while (i < byte.size()) {
+    size_t fine = byte.find("\r\n", i);
+    fine = fine == std::string::npos ? byte.size() : fine + 2;
+    std::string riga = byte.substr(i, fine - i);
+    i = fine;
+    if (riga.rfind(segno_commento, 0) == 0) {
+      const size_t a_capo = riga.size() >= 2 && riga.compare(riga.size() - 2, 2, "\r\n") == 0 ? riga.size() - 2 : riga.size();
+      const std::string parole = riga.substr(segno_commento.size(), a_capo - segno_commento.size());
+      const std::optional<std::string> tradotte = utf8_a_cp1252(traduci(l, "esempio", parole.c_str()));
+      if (tradotte) riga = std::string(segno_commento) + *tradotte + riga.substr(a_capo);
+    }
+    r += riga;
+  }
+  return r;
+}
+
+std::vector<testo_da_tradurre> testi_da_tradurre_degli_esempi() {
+  // The minimal starter's comment lines, taken from its texts, and each
+  // starter's line of --list.
+  static const std::vector<std::string> righe = [] {
+    std::vector<std::string> tutte;
+    for (const auto& elenco : {linea_minima(), treno_minimo()}) {
+      for (const std::string& r : elenco) {
+        if (r.rfind(segno_commento, 0) == 0) tutte.push_back(r.substr(segno_commento.size()));
+      }
+    }
+    return tutte;
+  }();
+  std::vector<testo_da_tradurre> t;
+  for (const std::string& r : righe) t.push_back({"esempio", r.c_str()});
+  for (const esempio_scenario& e : esempi_scenario()) t.push_back({"esempio", e.descrizione});
+  return t;
+}
 
 const std::vector<esempio_scenario>& esempi_scenario() {
   static const std::vector<esempio_scenario> tutti = {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "scenario/lingua/lingua.h"
+
 // The starters `scenario init` can write: a line text and a train text each.
 struct esempio_scenario {
   const char* nome;         // as given to --example: "builtin"
@@ -13,6 +15,13 @@ struct esempio_scenario {
   std::string linea;  // the texts' bytes, Windows-1252 with CR LF
   std::string treno;
 };
+
+// A starter's text with its comment lines in language `l` (the texts' own
+// words stay as they are); Windows-1252 bytes like the text given.
+std::string testo_nella_lingua(const std::string& byte, lingua l);
+
+// The comments and descriptions of the starters, for the catalogue.
+std::vector<testo_da_tradurre> testi_da_tradurre_degli_esempi();
 
 // Every starter; the first is the default.
 const std::vector<esempio_scenario>& esempi_scenario();

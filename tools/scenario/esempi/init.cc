@@ -62,10 +62,10 @@ struct opzioni_init {
   bool elenco = false;
 };
 
-int esegui_init(const opzioni_init& o, std::ostream& out, std::ostream& err) {
+int esegui_init(const opzioni_init& o, std::ostream& out, std::ostream& err, lingua l) {
   if (o.elenco) {
     if (!o.cartelle.empty() || o.esempio || o.forza) return uso(err, "--list takes no folder and no other option");
-    for (const esempio_scenario& e : esempi_scenario()) out << formato_elenco(e.nome, e.descrizione);
+    for (const esempio_scenario& e : esempi_scenario()) out << formato_elenco(e.nome, traduci(l, "esempio", e.descrizione));
     return 0;
   }
   if (o.cartelle.size() != 1) return uso(err, o.cartelle.empty() ? "no folder given" : "one folder only");
@@ -79,11 +79,16 @@ int esegui_init(const opzioni_init& o, std::ostream& out, std::ostream& err) {
   m.nome_scenario = esempio->nome_scenario;
   m.codice_treno = esempio->codice_treno;
   const std::string dati = dati_treno_esempio(*esempio);
+  // The built-in texts are the builder's, byte for byte; a starter of our
+  // own speaks the author's language in its comments.
+  const bool del_costruttore = esempio == &esempi_scenario().front();
+  const std::string linea = del_costruttore ? esempio->linea : testo_nella_lingua(esempio->linea, l);
+  const std::string treno = del_costruttore ? esempio->treno : testo_nella_lingua(esempio->treno, l);
   const struct {
     std::string nome;
     const std::string& byte;
-  } testi[] = {{nome_testo_linea(m), esempio->linea},
-               {nome_testo_treno(m), esempio->treno},
+  } testi[] = {{nome_testo_linea(m), linea},
+               {nome_testo_treno(m), treno},
                {m.nome_scenario + "_" + m.codice_treno + ".toml", dati}};
 
   std::error_code ec;
@@ -135,7 +140,7 @@ esecuzione_comando definisci_init(CLI::App& sub, flussi io) {
   sub.add_flag("--list", o->elenco, "name the starters and write nothing");
   sub.add_flag("--force", o->forza, "replace files that exist (else nothing is written)");
   sub.footer("exit status: 0 written, 2 usage error or a file that cannot be written\n");
-  return [o, io] { return esegui_init(*o, io.out, io.err); };
+  return [o, io] { return esegui_init(*o, io.out, io.err, io.l); };
 }
 
 const voce_comando voce_init = {"init", "write a starter's line and train texts into DIR",

@@ -53,4 +53,14 @@ const char* traduci_n(lingua l, std::string_view contesto, const char* singolare
 // gives for nome; "{{" is a brace. An unknown name stays as written.
 std::string componi(std::string_view modello, const std::function<std::optional<std::string>(std::string_view)>& valore);
 
+// A text the catalogue translates, by its context: for the test that each
+// has its Italian, and for the translators' template.
+struct testo_da_tradurre {
+  const char* contesto;
+  const char* inglese;
+  // A text that counts: its form for a count other than 1 (`inglese` is
+  // the form for 1).
+  const char* plurale = nullptr;
+};
+
 #endif
