@@ -761,6 +761,33 @@ TEST(Compila, Refusals) {
   EXPECT_TRUE(d.intatti());
 }
 
+// In Italian: the files written, and the refusals of a folder that cannot be
+// written, in the author's language.
+TEST(Compila, WhatItWritesAndWhyItCannotInItalian) {
+  testi_su_disco d(prova::testo_linea_incorporato(), prova::testo_treno_incorporato());
+  const std::string t = d.t.percorso().string();
+  const prova::uscita u = d.compila({"--lang", "it"});
+  EXPECT_EQ(u.stato, 0) << u.err;
+  std::string scritti;
+  for (const std::string& nome : nomi_binari) scritti += "scritto " + prova::unisci(d.uscita, nome) + "\n";
+  EXPECT_EQ(u.out, scritti);
+
+  prova::scrivi_file(t + "/file", "x");
+  fs::create_directories(t + "/taken/Morsalo_Torvia_R20417.sim");
+  const struct {
+    std::string uscita, errore;
+  } casi[] = {
+      {t + "/file", "scenario compile: impossibile scrivere in " + prova::unisci(t, "file") + ": non è una cartella\n"},
+      {t + "/taken", "scenario compile: impossibile scrivere " +
+                         prova::unisci(t + "/taken", "Morsalo_Torvia_R20417.sim") + ": è una cartella\n"},
+  };
+  for (const auto& c : casi) {
+    const prova::uscita r = prova::esegui(comando_compile, {d.linea, d.treno, "-o", c.uscita, "--lang", "it"});
+    EXPECT_EQ(r.stato, 2);
+    EXPECT_EQ(r.err, c.errore);
+  }
+}
+
 // Whatever the texts hold, the compile ends with a numbered error or a
 // result: its status and code, never a crash, and the texts stay as they were.
 TEST(Compila, BadInputEndsWithItsCodeAndStatus) {

@@ -62,6 +62,16 @@ TEST(ComandoDocumenti, WritesTheThreeOrSaysWhatIsLeftBlank) {
   EXPECT_NE(u.err.find("-o OUTDIR"), std::string::npos) << u.err;
 }
 
+// In Italian the lines of what it wrote say "scritto", each document's path.
+TEST(ComandoDocumenti, SaysWhatItWroteInItalian) {
+  testi con(testo_documenti(documenti_predefiniti()));
+  const prova::uscita u = con.esegui("documents", {"-o", con.t / "out", "--lang", "it"});
+  EXPECT_EQ(u.stato, 0) << u.err;
+  std::string righe;
+  for (const char* n : documenti) righe += "scritto " + prova::unisci(con.t / "out", n) + "\n";
+  EXPECT_EQ(u.out, righe);
+}
+
 TEST(ComandoDocumenti, AWrongTableWritesNothingAndSaysWhere) {
   struct caso {
     const char* dati;

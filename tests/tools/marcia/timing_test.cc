@@ -179,3 +179,29 @@ TEST(Timing, ADataFileErrorStopsCheckAtItsLineAndColumn) {
 }
 
 }  // namespace
+
+// The table in Italian: its title, its headings (wider than the English ones,
+// the rows follow them), a station the train passes and the total.
+TEST(Timing, TheTextSpeaksItalianWithItsColumnsAligned) {
+  testi d;
+  const prova::uscita u = d.esegui("timing", {"--lang", "it"});
+  EXPECT_EQ(u.stato, 1) << u.err;
+  std::vector<std::string> righe;
+  for (size_t da = 0, a; (a = u.out.find('\n', da)) != std::string::npos; da = a + 1) {
+    righe.push_back(u.out.substr(da, a - da));
+  }
+  ASSERT_GT(righe.size(), 6u) << u.out;
+  const struct {
+    size_t riga;
+    std::string testo;
+  } attese[] = {
+      {0, "Marcia tesa di Morsalo_Torvia R20417, con le prestazioni predefinite di un treno regionale di 4 carrozze"},
+      {2, "km       stazione                arrivo    partenza  arrivo in   partenza in margine  percorrenza"},
+      {3, std::string(53, ' ') + "marcia tesa marcia tesa          "},
+  };
+  for (const auto& x : attese) EXPECT_EQ(righe[x.riga], x.testo) << x.riga;
+  EXPECT_EQ(righe[5].find("transita 12:"), 53u) << righe[5];
+  EXPECT_EQ(righe.back().rfind("percorrenza dalla prima partenza all'ultimo arrivo: ", 0), 0u) << righe.back();
+  EXPECT_EQ(u.out.find("passes"), std::string::npos);
+  EXPECT_EQ(righe[6].find("12:49:24    12:49:54    -54 s"), 53u) << righe[6] << "\n" << u.out;
+}

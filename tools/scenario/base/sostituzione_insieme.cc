@@ -14,18 +14,23 @@ namespace {
 
 using namespace operazioni_file;
 
-const char* const nessuno = " No file was replaced.";
+// A sentence of frasi_sostituzione in language `l`, its values put in.
+std::string di(lingua l, size_t k, const std::string& file = "", const std::string& altro = "") {
+  return componi(traduci(l, contesto_sostituzione, frasi_sostituzione[k]), [&](std::string_view n) {
+    return std::optional<std::string>(n == "file" ? file : altro);
+  });
+}
 
 // What the author reads when `p` cannot be written or replaced.
-std::string spiega(const fs::path& p, const guasto& g) {
+std::string spiega(const fs::path& p, const guasto& g, lingua l) {
   const std::string nome = testo_percorso(p);
   switch (g.tipo) {
     case causa::in_uso:
-      return nome + " is in use by another program; close it and compile again.";
+      return di(l, 0, nome);
     case causa::sola_lettura:
-      return nome + " is read-only; make it writable and compile again.";
+      return di(l, 1, nome);
     default:
-      return "cannot write " + nome + ": " + g.parole + ".";
+      return di(l, 2, nome, g.parole);
   }
 }
 
@@ -39,8 +44,19 @@ struct posto {
 
 }  // namespace
 
+const char* const frasi_sostituzione[6] = {
+    "{file} is in use by another program; close it and compile again.",
+    "{file} is read-only; make it writable and compile again.",
+    "cannot write {file}: {perche}.",
+    " No file was replaced.",
+    " The files already replaced could not all be put back: {file}.",
+    " (its earlier content is in {copia})",
+};
+
 fallimento sostituisci_insieme(const archivio_disco& disco, const std::vector<file_insieme>& file,
-                                int fallisci_sostituzione, const std::function<void(size_t)>& prima_di_sostituire) {
+                                int fallisci_sostituzione, const std::function<void(size_t)>& prima_di_sostituire,
+                                lingua l) {
+  const std::string nessuno = di(l, 3);
   std::vector<posto> posti;
   for (const file_insieme& f : file) {
     posto p;
@@ -70,7 +86,7 @@ fallimento sostituisci_insieme(const archivio_disco& disco, const std::vector<fi
     }
     if (g) {
       sgombra();
-      return spiega(posti[i].finale, g) + nessuno;
+      return spiega(posti[i].finale, g, l) + nessuno;
     }
   }
   for (posto& p : posti) {
@@ -80,7 +96,7 @@ fallimento sostituisci_insieme(const archivio_disco& disco, const std::vector<fi
     if (!g) g = copia(p.finale, p.copia);
     if (g) {
       sgombra();
-      return spiega(p.finale, g) + nessuno;
+      return spiega(p.finale, g, l) + nessuno;
     }
     p.copiato = true;
   }
@@ -102,7 +118,7 @@ fallimento sostituisci_insieme(const archivio_disco& disco, const std::vector<fi
         p.copiato = false;
       } else {
         non_ripristinati += (non_ripristinati.empty() ? "" : ", ") + testo_percorso(p.finale) +
-                            (p.c_era ? " (its earlier content is in " + testo_percorso(p.copia) + ")" : "");
+                            (p.c_era ? di(l, 5, "", testo_percorso(p.copia)) : "");
       }
     }
     // Copies of files that could not be put back stay, so nothing is lost.
@@ -111,10 +127,9 @@ fallimento sostituisci_insieme(const archivio_disco& disco, const std::vector<fi
       if (p.copiato && (!p.sostituito || non_ripristinati.empty())) togli(p.copia);
     }
     if (!non_ripristinati.empty()) {
-      return spiega(posti[i].finale, g) + " The files already replaced could not all be put back: " +
-             non_ripristinati + ".";
+      return spiega(posti[i].finale, g, l) + di(l, 4, non_ripristinati);
     }
-    return spiega(posti[i].finale, g) + nessuno;
+    return spiega(posti[i].finale, g, l) + nessuno;
   }
   sgombra();
   return {};

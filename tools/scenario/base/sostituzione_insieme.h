@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scenario/base/fallimento.h"
+#include "scenario/lingua/lingua.h"
 #include "text/archivio.h"
 
 // One file of a set: its name in the folder (Windows-1252 bytes, as the model
@@ -34,9 +35,15 @@ inline file_insieme file_di_byte(std::string nome, std::string_view byte) {
 // that moment may see some files of each set.
 // For the tests: `fallisci_sostituzione` makes the replacement with that
 // index (from 0) fail (-1 never), and `prima_di_sostituire` is called with
-// each index before its rename.
+// each index before its rename. What went wrong is said in language `l`.
 fallimento sostituisci_insieme(const archivio_disco& disco, const std::vector<file_insieme>& file,
                                int fallisci_sostituzione = -1,
-                               const std::function<void(size_t)>& prima_di_sostituire = {});
+                               const std::function<void(size_t)>& prima_di_sostituire = {},
+                               lingua l = lingua::en);
+
+// The sentences of what went wrong, as the catalogue keys them (under
+// contesto_sostituzione), with the values they name in braces.
+inline constexpr const char* contesto_sostituzione = "file_scritti";
+extern const char* const frasi_sostituzione[6];
 
 #endif

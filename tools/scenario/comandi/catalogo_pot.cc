@@ -9,6 +9,7 @@
 #include "scenario/esempi/esempi.h"
 #include "scenario/compilazione/compilazione_autore.h"
 #include "scenario/compilazione/opzioni_testi.h"
+#include "scenario/compilazione/parole_uscite.h"
 #include "scenario/compilazione/registro_avvisi.h"
 #include "scenario/lsp/lsp_diagnostiche.h"
 #include "scenario/lsp/lsp_informazioni.h"
@@ -40,6 +41,7 @@ std::vector<testo_da_tradurre> testi_del_catalogo() {
   for (const testo_da_tradurre& t : testi_da_tradurre_dell_uso()) tutti.push_back(t);
   for (const testo_da_tradurre& t : testi_da_tradurre_dell_uso_dei_testi()) tutti.push_back(t);
   for (const testo_da_tradurre& t : testi_da_tradurre_degli_esempi()) tutti.push_back(t);
+  for (const testo_da_tradurre& t : testi_da_tradurre_delle_uscite()) tutti.push_back(t);
   std::vector<testo_da_tradurre> r;
   for (const testo_da_tradurre& t : tutti) {
     // A text two kinds share is one message of the catalogue.

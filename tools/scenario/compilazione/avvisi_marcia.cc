@@ -254,8 +254,8 @@ void avvisi_frenata(analisi_avvisi& a, const linea_marcia& l, const dati_treno& 
 
 }  // namespace
 
-std::string con_quali_prestazioni(const dati_treno& d) {
-  return prestazioni_in_parole(argomenti_prestazioni(d), lingua::en, "timetable_too_fast");
+std::string con_quali_prestazioni(const dati_treno& d, lingua l) {
+  return prestazioni_in_parole(argomenti_prestazioni(d), l, "timetable_too_fast");
 }
 
 bool avviso_della_marcia(const messaggio_avviso& a) {

@@ -32,6 +32,6 @@ bool avviso_della_marcia(const messaggio_avviso& a);
 size_t avvisi_contati(const std::vector<messaggio_avviso>& avvisi, bool da_file);
 
 // The words that say which performance a figure comes from.
-std::string con_quali_prestazioni(const dati_treno& d);
+std::string con_quali_prestazioni(const dati_treno& d, lingua l = lingua::en);
 
 #endif

@@ -7,6 +7,7 @@
 #include "model/nomi_file.h"
 #include "scenario/base/percorsi.h"
 #include "scenario/compilazione/opzioni_testi.h"
+#include "scenario/compilazione/parole_uscite.h"
 #include "text/codifica.h"
 #include "text/scrittura.h"
 
@@ -36,13 +37,14 @@ int esegui_documenti(const opzioni_documenti& o, std::ostream& out, std::ostream
     err << testo_rifiuto(*no, "scenario documents", r.lingua_messaggi) << "\n";
     return 2;
   }
+  const lingua l = c.lingua_messaggi;
   if (const fallimento perche = esegui_compilazione(c, 0)) {
-    err << "scenario documents: the compile failed after reading the texts: " << *perche << "\n";
+    err << "scenario documents: " << parole_uscita(l, uscita_fallita, {{"perche", *perche}}) << "\n";
     return 2;
   }
   if (con_errore(c)) {
     stampa_diagnostiche(c, err);
-    err << "scenario documents: the compile recorded an error, so no document is written\n";
+    err << "scenario documents: " << parole_uscita(l, uscita_errore_documenti) << "\n";
     return 2;
   }
   documenti_scenario d;
@@ -61,24 +63,25 @@ int esegui_documenti(const opzioni_documenti& o, std::ostream& out, std::ostream
   const fs::path cartella = percorso_utf8(o.uscita);
   std::error_code ec;
   if (fs::exists(cartella, ec) && !fs::is_directory(cartella, ec)) {
-    err << "scenario documents: cannot write into " << testo_percorso(cartella)
-        << ": it is not a folder\n";
+    err << "scenario documents: " << parole_uscita(l, uscita_non_cartella, {{"cartella", testo_percorso(cartella)}})
+        << "\n";
     return 3;
   }
   fs::create_directories(cartella, ec);
   if (ec) {
-    err << "scenario documents: cannot create the folder " << testo_percorso(cartella) << ": "
-        << ec.message() << "\n";
+    err << "scenario documents: "
+        << parole_uscita(l, uscita_non_creata, {{"cartella", testo_percorso(cartella)}, {"perche", ec.message()}})
+        << "\n";
     return 3;
   }
   archivio_disco disco(cartella);
-  if (const fallimento f = sostituisci_insieme(disco, file)) {
+  if (const fallimento f = sostituisci_insieme(disco, file, -1, {}, l)) {
     err << "scenario documents: " << *f << "\n";
     return 3;
   }
   err << avvisi_dei_documenti(d, c.lingua_messaggi);
   for (const file_insieme& f : file) {
-    out << "wrote " << testo_percorso(disco.percorso(f.nome)) << "\n";
+    out << parole_uscita(l, uscita_scritto, {{"file", testo_percorso(disco.percorso(f.nome))}}) << "\n";
   }
   return d.avvisi.empty() ? 0 : 1;
 }
@@ -95,7 +98,7 @@ std::optional<std::string> documenti_della_compilazione(const compilazione_autor
     }
   }
   const std::optional<linea_marcia> l = linea_della_compilazione(c.m, c.traccia);
-  if (!l) return "scenario documents: the compile left no line to run on";
+  if (!l) return "scenario documents: " + parole_uscita(c.lingua_messaggi, uscita_senza_linea);
   orario_marcia orario;
   if (auto no = calcola_orario(*l, c.dati, orario)) return "scenario documents: " + *no;
   if (auto no = componi_documenti(c.m, c.traccia, *l, orario, dati, d)) {

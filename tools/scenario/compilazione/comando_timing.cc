@@ -12,6 +12,7 @@
 #include "scenario/base/json.h"
 #include "scenario/compilazione/avvisi_marcia.h"
 #include "scenario/compilazione/opzioni_testi.h"
+#include "scenario/compilazione/parole_uscite.h"
 #include "scenario/base/percorsi.h"
 #include "text/codifica.h"
 
@@ -45,29 +46,70 @@ std::string colonna(std::string s, size_t larghezza) {
   return s;
 }
 
-void stampa_testo(const modello& m, const orario_marcia& o, std::ostream& out) {
-  out << "Earliest run of " << cp1252_a_utf8(m.nome_scenario) << " " << cp1252_a_utf8(m.codice_treno) << ", "
-      << con_quali_prestazioni(o.dati) << "\n\n";
-  out << colonna("km", 9) << colonna("station", 24) << colonna("arrives", 10) << colonna("departs", 10)
-      << colonna("earliest", 10) << colonna("earliest", 10) << colonna("margin", 9) << "running\n";
-  out << colonna("", 9) << colonna("", 24) << colonna("", 10) << colonna("", 10) << colonna("arrival", 10)
-      << colonna("departure", 10) << colonna("", 9) << "time\n";
+
+// The words of the table, as the catalogue keys them. A heading's lines are
+// parted by a newline; a translation may give a heading more or fewer lines.
+constexpr const char* titolo_timing = "Earliest run of {scenario} {treno}, {prestazioni}";
+constexpr const char* intestazioni[] = {"km",       "station", "arrives", "departs", "earliest\narrival",
+                                        "earliest\ndeparture", "margin", "running\ntime"};
+constexpr const char* transita = "passes {ora}";
+constexpr const char* totale_timing = "running from the first departure to the last arrival: {durata} (min:s)";
+// The columns' widths in English; a heading wider than its column widens it.
+constexpr size_t larghezze[] = {9, 24, 10, 10, 10, 10, 9, 0};
+
+size_t caratteri(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+std::vector<std::string> righe_di(const std::string& s) {
+  std::vector<std::string> r;
+  size_t da = 0;
+  for (size_t a; (a = s.find('\n', da)) != std::string::npos; da = a + 1) r.push_back(s.substr(da, a - da));
+  r.push_back(s.substr(da));
+  return r;
+}
+
+void stampa_testo(const modello& m, const orario_marcia& o, std::ostream& out, lingua l) {
+  out << frase(l, "timing", titolo_timing,
+               {{"scenario", cp1252_a_utf8(m.nome_scenario)},
+                {"treno", cp1252_a_utf8(m.codice_treno)},
+                {"prestazioni", con_quali_prestazioni(o.dati, l)}})
+      << "\n\n";
+  constexpr size_t n_colonne = std::size(intestazioni);
+  std::vector<std::vector<std::string>> teste;
+  size_t n_righe = 0;
+  size_t w[n_colonne];
+  for (size_t i = 0; i < n_colonne; ++i) {
+    teste.push_back(righe_di(traduci(l, "timing", intestazioni[i])));
+    n_righe = std::max(n_righe, teste.back().size());
+    w[i] = larghezze[i];
+    for (const std::string& r : teste.back()) w[i] = std::max(w[i], i + 1 < n_colonne ? caratteri(r) + 1 : 0);
+  }
+  for (size_t r = 0; r < n_righe; ++r) {
+    for (size_t i = 0; i < n_colonne; ++i) {
+      const std::string t = r < teste[i].size() ? teste[i][r] : "";
+      out << (i + 1 < n_colonne ? colonna(t, w[i]) : t);
+    }
+    out << "\n";
+  }
   for (size_t k = 0; k < o.stazioni.size(); ++k) {
     const tempi_stazione& s = o.stazioni[k];
     std::string km = chilometro_progressive(m, s.stazione->posizione);
-    out << colonna(km, 9) << colonna(cp1252_a_utf8(s.stazione->nome), 24);
+    out << colonna(km, w[0]) << colonna(cp1252_a_utf8(s.stazione->nome), w[1]);
     if (!s.ferma) {
-      out << colonna(s.partenza_prevista ? ora_del_giorno(*s.partenza_prevista) : "", 10) << colonna("", 10)
-          << colonna("passes " + ora_del_giorno(s.arrivo_minimo), 20);
+      out << colonna(s.partenza_prevista ? ora_del_giorno(*s.partenza_prevista) : "", w[2]) << colonna("", w[3])
+          << colonna(frase(l, "timing", transita, {{"ora", ora_del_giorno(s.arrivo_minimo)}}), w[4] + w[5]);
     } else {
-      out << colonna(s.arrivo_previsto && k > 0 ? ora_del_giorno(*s.arrivo_previsto) : "", 10)
-          << colonna(s.partenza_prevista && k + 1 < o.stazioni.size() ? ora_del_giorno(*s.partenza_prevista) : "", 10)
-          << colonna(k > 0 ? ora_del_giorno(s.arrivo_minimo) : "", 10)
-          << colonna(k + 1 < o.stazioni.size() ? ora_del_giorno(s.partenza_minima) : "", 10);
+      out << colonna(s.arrivo_previsto && k > 0 ? ora_del_giorno(*s.arrivo_previsto) : "", w[2])
+          << colonna(s.partenza_prevista && k + 1 < o.stazioni.size() ? ora_del_giorno(*s.partenza_prevista) : "", w[3])
+          << colonna(k > 0 ? ora_del_giorno(s.arrivo_minimo) : "", w[4])
+          << colonna(k + 1 < o.stazioni.size() ? ora_del_giorno(s.partenza_minima) : "", w[5]);
     }
-    out << colonna(margine(s.margine), 9) << (k > 0 ? durata(s.percorrenza) : "") << "\n";
+    out << colonna(margine(s.margine), w[6]) << (k > 0 ? durata(s.percorrenza) : "") << "\n";
   }
-  out << "\nrunning from the first departure to the last arrival: " << durata(o.totale) << " (min:s)\n";
+  out << "\n" << frase(l, "timing", totale_timing, {{"durata", durata(o.totale)}}) << "\n";
 }
 
 std::string csv_campo(const std::string& s) {
@@ -114,19 +156,20 @@ int esegui_timing(const opzioni_timing& o, std::ostream& out, std::ostream& err)
     err << testo_rifiuto(*no, "scenario timing", r.lingua_messaggi) << "\n";
     return 2;
   }
+  const lingua lm = c.lingua_messaggi;
   if (const fallimento perche = esegui_compilazione(c, 0)) {
-    err << "scenario timing: the compile failed after reading the texts: " << *perche << "\n";
+    err << "scenario timing: " << parole_uscita(lm, uscita_fallita, {{"perche", *perche}}) << "\n";
     return 2;
   }
   if (con_errore(c)) {
     stampa_diagnostiche(c, err);
-    err << "scenario timing: the compile recorded an error, so the run is not timed\n";
+    err << "scenario timing: " << parole_uscita(lm, uscita_errore_marcia) << "\n";
     return 2;
   }
   const std::optional<linea_marcia> l = linea_della_compilazione(c.m, c.traccia);
   orario_marcia orario;
   if (!l) {
-    err << "scenario timing: the compile left no line to run on\n";
+    err << "scenario timing: " << parole_uscita(lm, uscita_senza_linea) << "\n";
     return 2;
   }
   if (auto no = calcola_orario(*l, c.dati, orario)) {
@@ -137,14 +180,14 @@ int esegui_timing(const opzioni_timing& o, std::ostream& out, std::ostream& err)
     std::ofstream f(percorso_utf8(o.csv), std::ios::binary | std::ios::trunc);
     f << testo_csv(c.m, orario);
     if (!f.flush()) {
-      err << "scenario timing: cannot write " << o.csv << "\n";
+      err << "scenario timing: " << parole_uscita(lm, uscita_non_scritto, {{"file", o.csv}}) << "\n";
       return 2;
     }
   }
   if (o.json) {
     out << orario_json(c.m, orario, o.passo);
   } else {
-    stampa_testo(c.m, orario, out);
+    stampa_testo(c.m, orario, out, lm);
   }
   for (const tempi_stazione& s : orario.stazioni) {
     if (s.margine && *s.margine < -0.5) return 1;
@@ -153,6 +196,12 @@ int esegui_timing(const opzioni_timing& o, std::ostream& out, std::ostream& err)
 }
 
 }  // namespace
+
+const std::vector<const char*> parole_timing = [] {
+  std::vector<const char*> t = {titolo_timing, transita, totale_timing};
+  t.insert(t.end(), std::begin(intestazioni), std::end(intestazioni));
+  return t;
+}();
 
 std::string chilometro_progressive(const modello& m, int64_t p) {
   return testo_chilometri(metri_progressive(m, p).value_or(p));

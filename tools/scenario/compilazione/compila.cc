@@ -11,6 +11,7 @@
 #include "scenario/compilazione/comando_documenti.h"
 #include "scenario/compilazione/compilazione_autore.h"
 #include "scenario/compilazione/opzioni_testi.h"
+#include "scenario/compilazione/parole_uscite.h"
 #include "scenario/compilazione/avvisi_marcia.h"
 #include "scenario/base/percorsi.h"
 #include "text/archivio.h"
@@ -125,6 +126,7 @@ int esegui_compile(const opzioni_compile& o, std::ostream& out, std::ostream& er
     err << testo_rifiuto(*no, "scenario compile", r.lingua_messaggi) << "\n";
     return 2;
   }
+  const lingua l = c.lingua_messaggi;
   const testo_autore& linea = c.linea;
   const testo_autore& treno = c.treno;
 
@@ -135,7 +137,7 @@ int esegui_compile(const opzioni_compile& o, std::ostream& out, std::ostream& er
   std::error_code ec;
   const fs::file_status stato = fs::status(cartella, ec);
   if (fs::exists(stato) && !fs::is_directory(stato)) {
-    return fallito(err, "cannot write into " + testo_percorso(cartella) + ": it is not a folder");
+    return fallito(err, parole_uscita(l, uscita_non_cartella, {{"cartella", testo_percorso(cartella)}}));
   }
   archivio_disco disco(cartella);
   bool precedenti = false;
@@ -144,23 +146,26 @@ int esegui_compile(const opzioni_compile& o, std::ostream& out, std::ostream& er
   for (const std::string& nome : da_scrivere) {
     const fs::path p = disco.percorso(nome);
     const fs::file_status s = fs::status(p, ec);
-    if (fs::is_directory(s)) return fallito(err, "cannot write " + testo_percorso(p) + ": it is a folder");
+    if (fs::is_directory(s)) return fallito(err, parole_uscita(l, uscita_e_cartella, {{"file", testo_percorso(p)}}));
     precedenti = precedenti || fs::exists(s);
     for (const testo_autore* t : {&linea, &treno}) {
       if (fs::equivalent(p, percorso_utf8(t->percorso), ec)) {
-        return fallito(err, "cannot write " + testo_percorso(p) + ": it is the text " + t->percorso + " being compiled");
+        return fallito(err, parole_uscita(l, uscita_e_il_testo, {{"file", testo_percorso(p)}, {"testo", t->percorso}}));
       }
     }
   }
 
   if (!fs::exists(stato)) {
     fs::create_directories(cartella, ec);
-    if (ec) return fallito(err, "cannot create the folder " + testo_percorso(cartella) + ": " + ec.message());
+    if (ec) {
+      return fallito(err, parole_uscita(l, uscita_non_creata,
+                                        {{"cartella", testo_percorso(cartella)}, {"perche", ec.message()}}));
+    }
   }
 
   // The compile works on private copies of the texts, in memory.
   if (const fallimento perche = esegui_compilazione(c, r.genera_linea)) {
-    err << "scenario compile: the compile failed after reading the texts: " << *perche << "\n";
+    err << "scenario compile: " << parole_uscita(l, uscita_fallita, {{"perche", *perche}}) << "\n";
     return 3;
   }
 
@@ -188,7 +193,7 @@ int esegui_compile(const opzioni_compile& o, std::ostream& out, std::ostream& er
       return fallito(err, e.what());
     }
   } else if (o.documenti && !trattenuti) {
-    err << "scenario compile: no crew document written: the compile recorded an error\n";
+    err << "scenario compile: " << parole_uscita(l, uscita_senza_documenti) << "\n";
   }
   std::vector<std::string> scritti;
   if (!trattenuti) {
@@ -202,9 +207,10 @@ int esegui_compile(const opzioni_compile& o, std::ostream& out, std::ostream& er
   } else {
     stampa_diagnostiche(c, err);
     err << avvisi_dei_documenti(documenti, c.lingua_messaggi);
-    for (const std::string& nome : scritti) out << "wrote " << testo_percorso(disco.percorso(nome)) << "\n";
+    for (const std::string& nome : scritti) {
+      out << parole_uscita(l, uscita_scritto, {{"file", testo_percorso(disco.percorso(nome))}}) << "\n";
+    }
     if (trattenuti) {
-      const lingua l = c.lingua_messaggi;
       err << frase(l, riepilogo, precedenti ? trattenuti_con_precedenti : trattenuti_senza_precedenti,
                    {{"motivo", motivo_trattenuti(c, l)}, {"cartella", uscita}})
           << "\n";

@@ -333,7 +333,7 @@ fallimento sostituisci_file_compilazione(const compilazione_autore& c, const arc
       nomi.push_back(f.nome);
       insieme.push_back(f);
     }
-    if (fallimento f = sostituisci_insieme(disco, insieme)) return f;
+    if (fallimento f = sostituisci_insieme(disco, insieme, -1, {}, c.lingua_messaggi)) return f;
   } catch (const errore_esecuzione& e) {
     return e.what();
   }
