@@ -106,6 +106,21 @@ TEST(ComandoDocumenti, CheckStopsAtAWrongKeyOfTheTableAsAtOneOfThePerformance) {
       << u.err;
 }
 
+TEST(ComandoDocumenti, CheckShowsTheMistakesOfBothTablesAtOnceInTheAuthorsLanguage) {
+  testi d("[prestazioni]\nmassa_t = \"x\"\nfoo = 1\n[documenti]\nnome = \"x\"\n");
+  const std::string f = (d.t / "Morsalo_Torvia_R20417.toml");
+  prova::uscita u = d.esegui("check", {});
+  EXPECT_EQ(u.stato, 2);
+  EXPECT_EQ(u.err, f + ":2:11: error: \"massa_t\" takes a number, in tonnes; write it without quotes or unit\n" + f +
+                       ":3:1: error: unknown key \"foo\" in [prestazioni]\n" + f +
+                       ":5:1: error: unknown key \"nome\" in [documenti]\n");
+  u = d.esegui("check", {"--lang", "it"});
+  EXPECT_EQ(u.stato, 2);
+  EXPECT_EQ(u.err, f + ":2:11: errore: \"massa_t\" vuole un numero, in tonnellate: scrivilo senza virgolette né unità\n" +
+                       f + ":3:1: errore: chiave sconosciuta \"foo\" in [prestazioni]\n" + f +
+                       ":5:1: errore: chiave sconosciuta \"nome\" in [documenti]\n");
+}
+
 TEST(ComandoDocumenti, ARowOfTheTableLeavesOutOrAddsAStation) {
   dati_documenti dati = documenti_predefiniti();
   // Crespa's row gone: its station has no time and no stop, so it leaves the

@@ -93,8 +93,7 @@ std::optional<std::string> documenti_della_compilazione(const compilazione_autor
   dati_documenti dati;
   if (!c.percorso_dati.empty()) {
     if (const auto e = leggi_documenti(c.testo_dati, dati)) {
-      return c.percorso_dati + ":" + std::to_string(e->riga) + ":" + std::to_string(e->colonna) +
-             ": error: " + e->messaggio;
+      return testo_rifiuto(rifiuto_dati({*e}, c.percorso_dati), {}, c.lingua_messaggi);
     }
   }
   const std::optional<linea_marcia> l = linea_della_compilazione(c.m, c.traccia);

@@ -17,6 +17,7 @@
 #include "scenario/base/percorsi.h"
 #include "scenario/base/sostituzione_insieme.h"
 #include "scenario/documenti/dati_documenti.h"
+#include "scenario/marcia/file_toml.h"
 #include "text/codifica.h"
 
 namespace fs = std::filesystem;
@@ -178,6 +179,26 @@ json json_codifica(const testo_autore& t, const lettura_testo& l) {
   return j;
 }
 
+}  // namespace
+
+rifiuto_compilazione rifiuto_dati(std::vector<errore_dati_treno> errori, const std::string& percorso) {
+  std::stable_sort(errori.begin(), errori.end(), [](const errore_dati_treno& a, const errore_dati_treno& b) {
+    return a.riga != b.riga ? a.riga < b.riga : a.colonna < b.colonna;
+  });
+  std::vector<rifiuto_compilazione> r;
+  for (const errore_dati_treno& e : errori) {
+    rifiuto_compilazione x{false, e.messaggio, true, percorso, {e.riga, e.colonna}};
+    x.modello = e.modello;
+    for (const valore_dati& v : e.valori) x.valori.push_back({v.nome, v.valore});
+    r.push_back(std::move(x));
+  }
+  rifiuto_compilazione primo = std::move(r.front());
+  primo.seguenti.assign(std::make_move_iterator(r.begin() + 1), std::make_move_iterator(r.end()));
+  return primo;
+}
+
+namespace {
+
 // The train's data file: the one named, or NAME_CODE.toml beside the train
 // text when it exists. Its errors stand at their line and column.
 std::optional<rifiuto_compilazione> leggi_dati_treno(const richiesta_compilazione& r, compilazione_autore& c) {
@@ -194,16 +215,23 @@ std::optional<rifiuto_compilazione> leggi_dati_treno(const richiesta_compilazion
   rifiuto_compilazione no;
   std::optional<std::string> byte = leggi_sorgente(percorso, no);
   if (!byte) return no;
-  prestazioni prova;
-  if (const auto e = leggi_prestazioni(*byte, prova)) {
-    return rifiuto_compilazione{false, e->messaggio, true, percorso, {e->riga, e->colonna}};
-  }
   // The crew documents' table is checked by every command that reads the
   // file, so a wrong key shows at the first check, not at the documents.
-  dati_documenti documenti;
-  if (const auto e = leggi_documenti(*byte, documenti)) {
-    return rifiuto_compilazione{false, e->messaggio, true, percorso, {e->riga, e->colonna}};
+  // Both tables' errors are shown, in the file's order.
+  prestazioni prova;
+  std::vector<errore_dati_treno> errori, altri;
+  if (auto e = leggi_prestazioni(*byte, prova, nullptr, &altri)) {
+    // A file TOML refuses has nothing more to say in [documenti].
+    if (e->modello == dati_toml) return rifiuto_dati({std::move(*e)}, percorso);
+    errori.push_back(std::move(*e));
+    errori.insert(errori.end(), altri.begin(), altri.end());
   }
+  dati_documenti documenti;
+  if (auto e = leggi_documenti(*byte, documenti, &altri)) {
+    errori.push_back(std::move(*e));
+    errori.insert(errori.end(), altri.begin(), altri.end());
+  }
+  if (!errori.empty()) return rifiuto_dati(errori, percorso);
   c.percorso_dati = percorso;
   c.testo_dati = std::move(*byte);
   return std::nullopt;
@@ -212,13 +240,19 @@ std::optional<rifiuto_compilazione> leggi_dati_treno(const richiesta_compilazion
 }  // namespace
 
 std::string parole_rifiuto(const rifiuto_compilazione& r, lingua l) {
-  return r.modello ? frase(l, rifiuto_ctx, r.modello, r.valori) : r.messaggio;
+  // A unit ("tonnes") has words of its own.
+  return r.modello ? frase(l, rifiuto_ctx, r.modello, valori_tradotti(r.valori, l)) : r.messaggio;
 }
 
 std::string testo_rifiuto(const rifiuto_compilazione& r, const std::string& comando, lingua l) {
   if (!r.con_luogo) return comando + ": " + parole_rifiuto(r, l);
-  return r.file + ":" + std::to_string(r.luogo.riga) + ":" + std::to_string(r.luogo.colonna) + ": " +
-         traduci(l, "cornice", "error: ") + parole_rifiuto(r, l);
+  std::string s = r.file + ":" + std::to_string(r.luogo.riga) + ":" + std::to_string(r.luogo.colonna) + ": " +
+                  traduci(l, "cornice", "error: ") + parole_rifiuto(r, l);
+  for (const rifiuto_compilazione& x : r.seguenti) {
+    s += '\n';
+    s += testo_rifiuto(x, comando, l);
+  }
+  return s;
 }
 
 std::vector<testo_da_tradurre> testi_da_tradurre_dei_rifiuti() {
@@ -226,6 +260,9 @@ std::vector<testo_da_tradurre> testi_da_tradurre_dei_rifiuti() {
   for (const char* x : {r_cartella, r_troppo, r_sistema, r_carattere, r_non_valido, r_non_valido_utf8}) {
     t.push_back({rifiuto_ctx, x});
   }
+  for (const char* x : testi_degli_errori_dei_dati()) t.push_back({rifiuto_ctx, x});
+  for (const char* x : testi_degli_errori_dei_documenti()) t.push_back({rifiuto_ctx, x});
+  for (const char* x : unita_degli_errori_dei_dati()) t.push_back({"unita", x});
   return t;
 }
 

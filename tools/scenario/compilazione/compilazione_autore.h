@@ -88,13 +88,21 @@ struct rifiuto_compilazione {
   // own words from them.
   const char* modello = nullptr;
   argomenti valori{};
+  // The errors after this one in the same file (the train's data file shows
+  // all its mistakes at once), each at its place.
+  std::vector<rifiuto_compilazione> seguenti{};
 };
+
+// The train data file's errors (at least one) as one refusal: the first in
+// the file, with the others after it.
+rifiuto_compilazione rifiuto_dati(std::vector<errore_dati_treno> errori, const std::string& percorso);
 
 // The refusal's words in language `l`.
 std::string parole_rifiuto(const rifiuto_compilazione& r, lingua l);
 
 // The refusal as printed: "FILE:LINE:COLUMN: error: ..." at a place, else
-// after the command's name ("scenario check: ..."), in language `l`.
+// after the command's name ("scenario check: ..."), in language `l`; the
+// errors that follow it each on a line of its own after it.
 std::string testo_rifiuto(const rifiuto_compilazione& r, const std::string& comando, lingua l = lingua::en);
 
 // The sentences of the refusals, for the catalogue.

@@ -1,5 +1,8 @@
 #include "scenario/documenti/dati_documenti.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "scenario/marcia/file_toml.h"
 #include "text/codifica.h"
 
@@ -40,60 +43,79 @@ constexpr chiave_elenco chiavi_elenco[] = {
     {"scenari_precedenti", &dati_documenti::scenari_precedenti},
 };
 
+constexpr const char* d_testo = "\"{chiave}\" takes a text in double quotes";
+constexpr const char* d_carattere =
+    "\"{chiave}\" holds a character the documents cannot print (they are Windows-1252 text)";
+constexpr const char* d_posizione = "\"posizione_m\" takes a whole number of metres, 0 or more";
+constexpr const char* d_omessa = "\"omessa\" takes true or false";
+constexpr const char* d_chiave_riga =
+    "unknown key \"{chiave}\" in a row of [documenti]; a row takes posizione_m, localita, km, no_rs, rec and omessa";
+constexpr const char* d_senza_posizione =
+    "a row of [documenti] needs \"posizione_m\", the line position of the row it fills";
+constexpr const char* d_elenco = "\"{chiave}\" takes a list of texts [\"...\", ...]";
+constexpr const char* d_righe = "\"righe\" takes rows, each written [[documenti.righe]] with its keys";
+constexpr const char* d_riga_tabella = "a row of [documenti] is a table: write [[documenti.righe]]";
+
 // A text value in Windows-1252, or the error at its place.
 std::optional<errore_dati_treno> testo_di(const toml::node& n, const std::string& chiave,
                                           std::string& out) {
   const auto* s = n.as_string();
-  if (!s) return errore_a(n.source(), "\"" + chiave + "\" takes a text in double quotes");
+  if (!s) return errore_a(n.source(), d_testo, {{"chiave", chiave}});
   std::optional<std::string> b = utf8_a_cp1252(s->get());
-  if (!b) {
-    return errore_a(n.source(), "\"" + chiave +
-                                    "\" holds a character the documents cannot print "
-                                    "(they are Windows-1252 text)");
-  }
+  if (!b) return errore_a(n.source(), d_carattere, {{"chiave", chiave}});
   out = std::move(*b);
   return std::nullopt;
 }
 
-std::optional<errore_dati_treno> leggi_riga(const toml::table& t, riga_data& r) {
+// The row's errors go to `errori`, every one.
+void leggi_riga(const toml::table& t, riga_data& r, std::vector<errore_dati_treno>& errori) {
   r.riga_file = static_cast<int32_t>(t.source().begin.line);
   r.colonna_file = static_cast<int32_t>(t.source().begin.column);
   bool posizione = false;
   for (const auto& [k, n] : t) {
     const std::string nome(k.str());
     if (nome == "posizione_m") {
+      // A wrong position is still the author's: the row does not need it again.
+      posizione = true;
       const auto* i = n.as_integer();
       if (!i || i->get() < 0) {
-        return errore_a(n.source(), "\"posizione_m\" takes a whole number of metres, 0 or more");
+        errori.push_back(errore_a(n.source(), d_posizione));
+        continue;
       }
       r.posizione = i->get();
-      posizione = true;
     } else if (nome == "localita" || nome == "km") {
       std::string v;
-      if (auto e = testo_di(n, nome, v)) return e;
+      if (auto e = testo_di(n, nome, v)) {
+        errori.push_back(std::move(*e));
+        continue;
+      }
       (nome == "km" ? r.km : r.localita) = v;
     } else if (nome == "no_rs" || nome == "rec") {
-      if (auto e = testo_di(n, nome, nome == "rec" ? r.rec : r.no_rs)) return e;
+      if (auto e = testo_di(n, nome, nome == "rec" ? r.rec : r.no_rs)) errori.push_back(std::move(*e));
     } else if (nome == "omessa") {
       const auto* b = n.as_boolean();
-      if (!b) return errore_a(n.source(), "\"omessa\" takes true or false");
+      if (!b) {
+        errori.push_back(errore_a(n.source(), d_omessa));
+        continue;
+      }
       r.omessa = b->get();
     } else {
-      return errore_a(k.source(), "unknown key \"" + nome +
-                                      "\" in a row of [documenti]; a row takes posizione_m, "
-                                      "localita, km, no_rs, rec and omessa");
+      errori.push_back(errore_a(k.source(), d_chiave_riga, {{"chiave", nome}}));
     }
   }
-  if (!posizione) {
-    return errore_a(t.source(), "a row of [documenti] needs \"posizione_m\", the line position "
-                                "of the row it fills");
-  }
-  return std::nullopt;
+  if (!posizione) errori.push_back(errore_a(t.source(), d_senza_posizione));
 }
 
 }  // namespace
 
-std::optional<errore_dati_treno> leggi_documenti(const std::string& testo, dati_documenti& d) {
+std::vector<const char*> testi_degli_errori_dei_documenti() {
+  return {d_testo, d_carattere, d_posizione, d_omessa, d_chiave_riga, d_senza_posizione, d_elenco, d_righe,
+          d_riga_tabella};
+}
+
+std::optional<errore_dati_treno> leggi_documenti(const std::string& testo, dati_documenti& d,
+                                                 std::vector<errore_dati_treno>* altri) {
+  if (altri) altri->clear();
   toml::table t;
   if (std::optional<errore_dati_treno> no = leggi_toml(testo, t)) return no;
   dati_documenti letti;
@@ -103,50 +125,64 @@ std::optional<errore_dati_treno> leggi_documenti(const std::string& testo, dati_
     return std::nullopt;
   }
   const toml::table* tab = sezione->as_table();
-  if (!tab) {
-    return errore_a(sezione->source(),
-                    "\"documenti\" must be a table: write [documenti] on a line of its own");
-  }
+  if (!tab) return errore_a(sezione->source(), dati_non_tabella, {{"tabella", "documenti"}});
   letti.presente = true;
+  // Every key is checked, so that the author sees all the mistakes at once.
+  std::vector<errore_dati_treno> errori;
   for (const auto& [k, n] : *tab) {
     const std::string nome(k.str());
     bool nota = false;
     for (const chiave_testo& c : chiavi_testo) {
       if (nome != c.nome) continue;
-      std::string v;
-      if (auto e = testo_di(n, nome, v)) return e;
-      letti.*(c.campo) = std::move(v);
       nota = true;
+      std::string v;
+      if (auto e = testo_di(n, nome, v)) {
+        errori.push_back(std::move(*e));
+        continue;
+      }
+      letti.*(c.campo) = std::move(v);
     }
     for (const chiave_elenco& c : chiavi_elenco) {
       if (nome != c.nome) continue;
+      nota = true;
       const toml::array* a = n.as_array();
-      if (!a) return errore_a(n.source(), "\"" + nome + "\" takes a list of texts [\"...\", ...]");
+      if (!a) {
+        errori.push_back(errore_a(n.source(), d_elenco, {{"chiave", nome}}));
+        continue;
+      }
       std::vector<std::string> v;
       for (const toml::node& x : *a) {
         v.emplace_back();
-        if (auto e = testo_di(x, nome, v.back())) return e;
+        if (auto e = testo_di(x, nome, v.back())) errori.push_back(std::move(*e));
       }
       letti.*(c.campo) = std::move(v);
-      nota = true;
     }
     if (nome == "righe") {
+      nota = true;
       const toml::array* a = n.as_array();
       if (!a) {
-        return errore_a(n.source(),
-                        "\"righe\" takes rows, each written [[documenti.righe]] with its keys");
+        errori.push_back(errore_a(n.source(), d_righe));
+        continue;
       }
       for (const toml::node& x : *a) {
         const toml::table* riga = x.as_table();
         if (!riga) {
-          return errore_a(x.source(), "a row of [documenti] is a table: write [[documenti.righe]]");
+          errori.push_back(errore_a(x.source(), d_riga_tabella));
+          continue;
         }
         letti.righe.emplace_back();
-        if (auto e = leggi_riga(*riga, letti.righe.back())) return e;
+        leggi_riga(*riga, letti.righe.back(), errori);
       }
-      nota = true;
     }
-    if (!nota) return errore_a(k.source(), "unknown key \"" + nome + "\" in [documenti]");
+    if (!nota) errori.push_back(errore_a(k.source(), dati_chiave_ignota, {{"chiave", nome}, {"tabella", "documenti"}}));
+  }
+  if (!errori.empty()) {
+    // In the file's order: toml++ keeps a table's keys sorted by name.
+    std::stable_sort(errori.begin(), errori.end(), [](const errore_dati_treno& a, const errore_dati_treno& b) {
+      return a.riga != b.riga ? a.riga < b.riga : a.colonna < b.colonna;
+    });
+    if (altri) altri->assign(std::make_move_iterator(errori.begin() + 1), std::make_move_iterator(errori.end()));
+    return std::move(errori.front());
   }
   d = std::move(letti);
   return std::nullopt;

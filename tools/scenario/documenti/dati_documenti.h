@@ -36,8 +36,13 @@ struct dati_documenti {
 
 // Reads the table [documenti] of the TOML text `testo`; other tables are left
 // alone. An unknown key, a value of the wrong type, or a text with a
-// character Windows-1252 lacks, is an error at its place.
-std::optional<errore_dati_treno> leggi_documenti(const std::string& testo, dati_documenti& d);
+// character Windows-1252 lacks, is an error at its place. The first error is
+// returned; `altri`, when given, gets those after it, in the file's order.
+std::optional<errore_dati_treno> leggi_documenti(const std::string& testo, dati_documenti& d,
+                                                 std::vector<errore_dati_treno>* altri = nullptr);
+
+// The sentences of the table's errors, for the catalogue.
+std::vector<const char*> testi_degli_errori_dei_documenti();
 
 // The keys of [documenti] the table leaves out, in the table's order.
 std::vector<std::string> chiavi_mancanti(const dati_documenti& d);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 
 #include "scenario/marcia/file_toml.h"
@@ -56,31 +57,57 @@ std::optional<double> numero(const toml::node& n) {
   return std::nullopt;
 }
 
+constexpr const char* p_numero = "\"{chiave}\" takes a number, in {unita}; write it without quotes or unit";
+constexpr const char* p_positivo = "\"{chiave}\" must be greater than 0 ({unita})";
+constexpr const char* p_non_negativo = "\"{chiave}\" must be 0 or more ({unita})";
+constexpr const char* p_chiave_unita =
+    "unknown key \"{chiave}\" in [prestazioni]; the unit is part of the name: write \"{nome}\", in {unita}";
+constexpr const char* p_resistenza =
+    "\"resistenza_n_per_t\" takes three numbers [a, b, c], the running resistance a + b·v + c·v² in N/t with v in "
+    "km/h";
+
 std::optional<errore_dati_treno> valore_valido(const chiave_prestazione& c, const toml::node& n, double& out) {
   const std::optional<double> v = numero(n);
-  if (!v) {
-    return errore_a(n.source(), std::string("\"") + c.nome + "\" takes a number, in " + c.unita +
-                                    "; write it without quotes or unit");
-  }
+  if (!v) return errore_a(n.source(), p_numero, {{"chiave", c.nome}, {"unita", c.unita}});
   if (!std::isfinite(*v) || *v < 0 || (*v == 0 && !c.zero_ammesso)) {
-    return errore_a(n.source(), std::string("\"") + c.nome + "\" must be " +
-                                    (c.zero_ammesso ? "0 or more" : "greater than 0") + " (" + c.unita + ")");
+    return errore_a(n.source(), c.zero_ammesso ? p_non_negativo : p_positivo, {{"chiave", c.nome}, {"unita", c.unita}});
   }
   out = *v;
   return std::nullopt;
 }
 
+// The errors in the file's order: toml++ keeps a table's keys sorted by name.
+void in_ordine(std::vector<errore_dati_treno>& e) {
+  std::stable_sort(e.begin(), e.end(), [](const errore_dati_treno& a, const errore_dati_treno& b) {
+    return a.riga != b.riga ? a.riga < b.riga : a.colonna < b.colonna;
+  });
+}
+
 }  // namespace
 
-std::optional<errore_dati_treno> leggi_prestazioni(const std::string& testo, prestazioni& base, int* dichiarate) {
+std::vector<const char*> testi_degli_errori_dei_dati() {
+  return {dati_toml, dati_non_tabella, dati_chiave_ignota, p_numero, p_positivo, p_non_negativo, p_chiave_unita,
+          p_resistenza};
+}
+
+std::vector<const char*> unita_degli_errori_dei_dati() {
+  // Those of symbols alone (km/h, kN) read the same in every language.
+  return {"tonnes", "metres", "N/t, with v in km/h"};
+}
+
+std::optional<errore_dati_treno> leggi_prestazioni(const std::string& testo, prestazioni& base, int* dichiarate,
+                                                   std::vector<errore_dati_treno>* altri) {
   if (dichiarate) *dichiarate = 0;
+  if (altri) altri->clear();
   toml::table t;
   if (std::optional<errore_dati_treno> no = leggi_toml(testo, t)) return no;
   const toml::node* sezione = t.get("prestazioni");
   if (!sezione) return std::nullopt;
   const toml::table* tab = sezione->as_table();
-  if (!tab) return errore_a(sezione->source(), "\"prestazioni\" must be a table: write [prestazioni] on a line of its own");
+  if (!tab) return errore_a(sezione->source(), dati_non_tabella, {{"tabella", "prestazioni"}});
   prestazioni p = base;
+  // Every key is checked, so that the author sees all the mistakes at once.
+  std::vector<errore_dati_treno> errori;
   for (const auto& [k, n] : *tab) {
     const std::string_view nome = k.str();
     const chiave_prestazione* c = nullptr;
@@ -88,25 +115,35 @@ std::optional<errore_dati_treno> leggi_prestazioni(const std::string& testo, pre
       if (nome == x.nome) c = &x;
     }
     if (!c) {
-      std::string perche = "unknown key \"" + std::string(nome) + "\" in [prestazioni]";
+      const chiave_prestazione* simile = nullptr;
       for (const chiave_prestazione& x : chiavi) {
-        if (radice(nome) == radice(x.nome)) perche += "; the unit is part of the name: write \"" + std::string(x.nome) +
-                                                      "\", in " + x.unita;
+        if (radice(nome) == radice(x.nome)) simile = &x;
       }
-      return errore_a(k.source(), perche);
+      if (simile) {
+        errori.push_back(errore_a(k.source(), p_chiave_unita,
+                                  {{"chiave", std::string(nome)}, {"nome", simile->nome}, {"unita", simile->unita}}));
+      } else {
+        errori.push_back(errore_a(k.source(), dati_chiave_ignota, {{"chiave", std::string(nome)}, {"tabella", "prestazioni"}}));
+      }
+      continue;
     }
     if (c->campo) {
-      if (auto e = valore_valido(*c, n, p.*(c->campo))) return e;
+      if (auto e = valore_valido(*c, n, p.*(c->campo))) errori.push_back(std::move(*e));
       continue;
     }
     const toml::array* a = n.as_array();
     if (!a || a->size() != 3) {
-      return errore_a(n.source(), "\"resistenza_n_per_t\" takes three numbers [a, b, c], the running resistance "
-                                  "a + b·v + c·v² in N/t with v in km/h");
+      errori.push_back(errore_a(n.source(), p_resistenza));
+      continue;
     }
     for (size_t i = 0; i < 3; ++i) {
-      if (auto e = valore_valido(*c, *a->get(i), p.resistenza_n_per_t[i])) return e;
+      if (auto e = valore_valido(*c, *a->get(i), p.resistenza_n_per_t[i])) errori.push_back(std::move(*e));
     }
+  }
+  if (!errori.empty()) {
+    in_ordine(errori);
+    if (altri) altri->assign(std::make_move_iterator(errori.begin() + 1), std::make_move_iterator(errori.end()));
+    return std::move(errori.front());
   }
   base = p;
   if (dichiarate) *dichiarate = static_cast<int>(tab->size());

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "scenario/marcia/errore_dati.h"
 
@@ -33,9 +34,16 @@ prestazioni prestazioni_regionali(int64_t vetture, int64_t massa_frenata);
 // the figures they name. Any other table is left alone (other tools add
 // theirs); an unknown key of [prestazioni], or a value of the wrong type or
 // sign, is an error at its place. `dichiarate`, when given, gets the number
-// of keys the table states.
+// of keys the table states. The first error is returned; `altri`, when
+// given, gets those after it, each at its place, in the file's order.
 std::optional<errore_dati_treno> leggi_prestazioni(const std::string& testo, prestazioni& base,
-                                                   int* dichiarate = nullptr);
+                                                   int* dichiarate = nullptr,
+                                                   std::vector<errore_dati_treno>* altri = nullptr);
+
+// The sentences of the data file's errors (its TOML and [prestazioni]), and
+// the units they name, for the catalogue.
+std::vector<const char*> testi_degli_errori_dei_dati();
+std::vector<const char*> unita_degli_errori_dei_dati();
 
 // What the running of the train works from, and where it came from.
 struct dati_treno {
