@@ -186,4 +186,24 @@ TEST(LspSuggerimenti, TheTrainDataFileBesideTheTrainTextIsRead) {
   EXPECT_TRUE(ultime(b.linea).empty()) << ultime(b.linea);
 }
 
+// The data file's errors speak the client's language, every one of them.
+TEST(LspSuggerimenti, TheTrainDataFilesErrorsInTheClientsLanguage) {
+  banco_suggerimenti b(json{{"capabilities", json::object()}, {"locale", "it-IT"}});
+  prova::scrivi_file(b.t / "Morsalo_Torvia_R20417.toml", "[prestazioni]\nmassa_t = -3\nfoo = 1\n");
+  b.apri(b.linea, cp1252_a_utf8(prova::testo_linea_incorporato()));
+  b.apri(b.treno, b.testo_treno);
+  std::string messaggio;
+  for (const json& m : b.inviati) {
+    if (m.value("method", "") == "textDocument/publishDiagnostics" && m["params"]["uri"] == uri_del_percorso(b.treno) &&
+        !m["params"]["diagnostics"].empty()) {
+      messaggio = m["params"]["diagnostics"][0]["message"].get<std::string>();
+    }
+  }
+  EXPECT_NE(messaggio.find("Morsalo_Torvia_R20417.toml:3:1: errore: chiave sconosciuta \"foo\" in [prestazioni]"),
+            std::string::npos)
+      << messaggio;
+  EXPECT_NE(messaggio.find("Morsalo_Torvia_R20417.toml:2:"), std::string::npos) << messaggio;
+  EXPECT_EQ(messaggio.find("error:"), std::string::npos) << messaggio;
+}
+
 }  // namespace

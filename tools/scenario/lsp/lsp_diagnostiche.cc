@@ -1,5 +1,7 @@
 #include "scenario/lsp/lsp_diagnostiche.h"
 
+#include "scenario/compilazione/parole_uscite.h"
+
 #include "scenario/compilazione/avvisi_danni.h"
 #include "scenario/base/parole_autore.h"
 #include "text/codifica.h"
@@ -176,8 +178,8 @@ std::unique_ptr<compilazione_lsp> compila_coppia(const coppia_testi& coppia, con
     intervallo_editor dove;
     if (in_un_testo) dove = x.dove(t, no->luogo.riga, no->luogo.colonna, 1);
     // An error at a place of a text opens with "error: ", as printed.
-    const std::string messaggio = in_un_testo ? "error: " + no->messaggio
-                                  : no->con_luogo ? testo_rifiuto(*no, {})
+    const std::string messaggio = in_un_testo ? traduci(l, "cornice", "error: ") + no->messaggio
+                                  : no->con_luogo ? testo_rifiuto(*no, {}, l)
                                                   : no->messaggio;
     cl->diagnostiche.push_back(nuova(file, dove, 1, json(nullptr), messaggio));
     return cl;
@@ -185,8 +187,8 @@ std::unique_ptr<compilazione_lsp> compila_coppia(const coppia_testi& coppia, con
   cl->linea.utf8 = cp1252_a_utf8(c->linea.byte);
   if (!da_sola) cl->treno.utf8 = cp1252_a_utf8(c->treno.byte);
   if (const fallimento perche = esegui_compilazione(*c, 1)) {
-    cl->diagnostiche.push_back(nuova(coppia.linea, {}, 1, json(nullptr),
-                                     "the compile failed after reading the texts: " + *perche));
+    cl->diagnostiche.push_back(
+        nuova(coppia.linea, {}, 1, json(nullptr), parole_uscita(l, uscita_fallita, {{"perche", *perche}})));
     return cl;
   }
   cl->c = std::move(c);
