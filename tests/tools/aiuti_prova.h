@@ -4,10 +4,13 @@
 // Helpers of the tool's tests: a private folder on disk, whole-file reads and
 // writes, the built-in texts with edits, and subcommands run into strings.
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -55,6 +58,28 @@ class cartella_temporanea {
  private:
   fs::path percorso_;
 };
+
+// Sets (or, given nothing, removes) a variable of the environment.
+inline void metti_ambiente(const char* nome, const char* valore) {
+#ifdef _WIN32
+  _putenv_s(nome, valore ? valore : "");
+#else
+  if (valore) {
+    setenv(nome, valore, 1);
+  } else {
+    unsetenv(nome);
+  }
+#endif
+}
+
+// The names a translated text puts in ("{codice}"), which both languages
+// must name alike.
+inline std::set<std::string> nomi_tra_graffe(const std::string& s) {
+  std::set<std::string> r;
+  const std::regex graffe(R"(\{([a-z_]+)\})");
+  for (auto i = std::sregex_iterator(s.begin(), s.end(), graffe); i != std::sregex_iterator(); ++i) r.insert((*i)[1]);
+  return r;
+}
 
 // A path joined as the tool joins it: with the system's separator.
 inline std::string unisci(const std::string& cartella, const std::string& nome) {

@@ -17,12 +17,6 @@
 
 namespace {
 
-std::set<std::string> nomi_tra_graffe(const std::string& s) {
-  std::set<std::string> n;
-  const std::regex r(R"(\{([a-z_]+)\})");
-  for (std::sregex_iterator i(s.begin(), s.end(), r), e; i != e; ++i) n.insert((*i)[1]);
-  return n;
-}
 
 // A new option, description or footer without its Italian fails here.
 TEST(Aiuto, EveryWordOfTheHelpHasItsItalian) {
@@ -34,7 +28,7 @@ TEST(Aiuto, EveryWordOfTheHelpHasItsItalian) {
     });
     ASSERT_NE(v, catalogo_it + voci_catalogo_it) << "no Italian for the help's text: " << t;
     EXPECT_NE(*v->italiano, '\0') << t;
-    EXPECT_EQ(nomi_tra_graffe(v->italiano), nomi_tra_graffe(t)) << t;
+    EXPECT_EQ(prova::nomi_tra_graffe(v->italiano), prova::nomi_tra_graffe(t)) << t;
   }
 }
 

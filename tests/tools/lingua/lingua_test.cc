@@ -101,12 +101,6 @@ TEST(Lingua, NamedValuesArePutInTheirPlaces) {
 }
 
 // The names in braces of a text.
-std::set<std::string> nomi(const std::string& s) {
-  std::set<std::string> r;
-  const std::regex graffe(R"(\{([a-z_]+)\})");
-  for (auto i = std::sregex_iterator(s.begin(), s.end(), graffe); i != std::sregex_iterator(); ++i) r.insert((*i)[1]);
-  return r;
-}
 
 // Every text the messages translate has its Italian, naming the same values;
 // a text that counts has both forms in both languages.
@@ -123,15 +117,17 @@ TEST(Lingua, EveryTranslatedTextHasItsItalianWithTheSameNames) {
     });
     EXPECT_TRUE(c_e) << t.contesto << ": " << t.inglese;
     if (!t.plurale) {
-      EXPECT_EQ(nomi(traduci(lingua::it, t.contesto, t.inglese)), nomi(t.inglese)) << t.contesto << ": " << t.inglese;
+      EXPECT_EQ(prova::nomi_tra_graffe(traduci(lingua::it, t.contesto, t.inglese)), prova::nomi_tra_graffe(t.inglese))
+          << t.contesto << ": " << t.inglese;
       EXPECT_EQ(traduci(lingua::en, t.contesto, t.inglese), std::string(t.inglese));
       continue;
     }
-    EXPECT_EQ(nomi(t.plurale), nomi(t.inglese)) << t.contesto << ": " << t.inglese;
+    EXPECT_EQ(prova::nomi_tra_graffe(t.plurale), prova::nomi_tra_graffe(t.inglese)) << t.contesto << ": " << t.inglese;
     for (const long long n : {0, 1, 2}) {
       const char* en = traduci_n(lingua::en, t.contesto, t.inglese, t.plurale, n);
       EXPECT_STREQ(en, n == 1 ? t.inglese : t.plurale);
-      EXPECT_EQ(nomi(traduci_n(lingua::it, t.contesto, t.inglese, t.plurale, n)), nomi(t.inglese))
+      EXPECT_EQ(prova::nomi_tra_graffe(traduci_n(lingua::it, t.contesto, t.inglese, t.plurale, n)),
+                prova::nomi_tra_graffe(t.inglese))
           << t.contesto << ": " << t.inglese << " (" << n << ")";
     }
   }
@@ -286,24 +282,11 @@ TEST(Lingua, APlaceAlongTheLineInItalian) {
   }
 }
 
-// Sets (or, given nothing, removes) a variable of the environment.
-void metti_ambiente(const char* nome, const char* valore) {
-#ifdef _WIN32
-  _putenv_s(nome, valore ? valore : "");
-#else
-  if (valore) {
-    setenv(nome, valore, 1);
-  } else {
-    unsetenv(nome);
-  }
-#endif
-}
-
 // The tests expect today's English whatever the machine's locale: the
 // language is English unless a test asks for another.
 class inglese_per_le_prove : public ::testing::Environment {
  public:
-  void SetUp() override { metti_ambiente("SCENARIO_LANG", "en"); }
+  void SetUp() override { prova::metti_ambiente("SCENARIO_LANG", "en"); }
 };
 const ::testing::Environment* const ambiente_inglese = ::testing::AddGlobalTestEnvironment(new inglese_per_le_prove);
 
@@ -331,12 +314,12 @@ TEST(Lingua, CheckSpeaksItalianWithTheSamePlaceAndCode) {
   // The locale, when nothing else is said; --lang over it.
   const char* prima = std::getenv("LANG");
   const std::string vecchio = prima ? prima : "";
-  metti_ambiente("LANG", "it_IT.UTF-8");
-  for (const char* n : {"LC_ALL", "LC_MESSAGES", "SCENARIO_LANG"}) metti_ambiente(n, nullptr);
+  prova::metti_ambiente("LANG", "it_IT.UTF-8");
+  for (const char* n : {"LC_ALL", "LC_MESSAGES", "SCENARIO_LANG"}) prova::metti_ambiente(n, nullptr);
   const prova::uscita dal_locale = prova::esegui(comando_check, {d.linea, d.treno});
   const prova::uscita inglese = prova::esegui(comando_check, {d.linea, d.treno, "--lang", "en"});
-  metti_ambiente("LANG", prima ? vecchio.c_str() : nullptr);
-  metti_ambiente("SCENARIO_LANG", "en");
+  prova::metti_ambiente("LANG", prima ? vecchio.c_str() : nullptr);
+  prova::metti_ambiente("SCENARIO_LANG", "en");
   EXPECT_EQ(dal_locale.err, it.err);
   EXPECT_NE(inglese.err.find(d.treno + ":22:14: error 8 at 7810 m: a station position is not a multiple of 50\n"),
             std::string::npos)

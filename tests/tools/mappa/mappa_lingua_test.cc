@@ -67,18 +67,6 @@ TEST(MappaLingua, TheDrawingsWordsAreItalianAndItsNumbersTheSame) {
             std::string::npos);
 }
 
-void metti_ambiente(const char* nome, const char* valore) {
-#ifdef _WIN32
-  _putenv_s(nome, valore ? valore : "");
-#else
-  if (valore) {
-    setenv(nome, valore, 1);
-  } else {
-    unsetenv(nome);
-  }
-#endif
-}
-
 // --lang, then SCENARIO_LANG (the locale after it, as every command).
 TEST(MappaLingua, MapTakesLangThenScenarioLang) {
   const modello m = prova::scenario_incorporato();
@@ -94,9 +82,9 @@ TEST(MappaLingua, MapTakesLangThenScenarioLang) {
                          a);
   };
   const prova::uscita en = map({}), it = map({"--lang", "it"});
-  metti_ambiente("SCENARIO_LANG", "it");
+  prova::metti_ambiente("SCENARIO_LANG", "it");
   const prova::uscita dall_ambiente = map({}), sopra = map({"--lang", "en"});
-  metti_ambiente("SCENARIO_LANG", "en");
+  prova::metti_ambiente("SCENARIO_LANG", "en");
   ASSERT_EQ(it.stato, 0) << it.err;
   EXPECT_NE(it.out.find("velocità massima (km/h)"), std::string::npos);
   EXPECT_NE(en.out.find("speed limit (km/h)"), std::string::npos);

@@ -317,26 +317,10 @@ class lingua_ambiente {
   lingua_ambiente& operator=(const lingua_ambiente&) = delete;
 
  private:
-  static void metti(const char* valore) {
-#ifdef _WIN32
-    _putenv_s("SCENARIO_LANG", valore ? valore : "");
-#else
-    if (valore) {
-      setenv("SCENARIO_LANG", valore, 1);
-    } else {
-      unsetenv("SCENARIO_LANG");
-    }
-#endif
-  }
+  static void metti(const char* valore) { prova::metti_ambiente("SCENARIO_LANG", valore); }
   std::optional<std::string> prima_;
 };
 
-std::set<std::string> nomi_tra_graffe(const std::string& s) {
-  std::set<std::string> r;
-  const std::regex graffe(R"(\{([a-z_]+)\})");
-  for (auto i = std::sregex_iterator(s.begin(), s.end(), graffe); i != std::sregex_iterator(); ++i) r.insert((*i)[1]);
-  return r;
-}
 
 // Every text of explain and of the pages has its Italian in the catalogue
 // (which may read as the English does: "km/h"), naming the same values and
@@ -362,7 +346,7 @@ TEST(ExplainItaliano, EveryTopicAndEveryEntryOfTheReferenceHasItsItalian) {
     EXPECT_TRUE(c_e) << "po/it.po has no Italian for it";
     const std::string it = traduci(lingua::it, t.contesto, t.inglese);
     const std::string en = t.inglese;
-    EXPECT_EQ(nomi_tra_graffe(it), nomi_tra_graffe(en));
+    EXPECT_EQ(prova::nomi_tra_graffe(it), prova::nomi_tra_graffe(en));
     EXPECT_EQ(prova::sostituisci(it, "\n\n", "\x01").find('\n') == std::string::npos,
               prova::sostituisci(en, "\n\n", "\x01").find('\n') == std::string::npos);
     EXPECT_EQ(ha(it, "\n\n"), ha(en, "\n\n"));

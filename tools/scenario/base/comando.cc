@@ -44,6 +44,10 @@ std::string uso_del_comando(lingua l, const voce_comando& v) {
   return uso;
 }
 
+lingua lingua_dell_opzione(const std::string& lingua_scelta) {
+  return lingua_del_processo(lingua_scelta.empty() ? std::nullopt : std::optional<std::string>(lingua_scelta));
+}
+
 CLI::Option* definisci_lingua(CLI::App& sub, std::string& lingua_scelta) {
   return sub.add_option("--lang", lingua_scelta, "the messages' language (else SCENARIO_LANG, the locale)")
       ->type_name("LANG")

@@ -59,4 +59,8 @@ std::string uso_del_comando(lingua l, const voce_comando& v);
 // The --lang option, for a command whose messages speak: it|en.
 CLI::Option* definisci_lingua(CLI::App& sub, std::string& lingua_scelta);
 
+// The language that option chooses, once parsed (empty when not given: then
+// SCENARIO_LANG, then the locale).
+lingua lingua_dell_opzione(const std::string& lingua_scelta);
+
 #endif

@@ -92,17 +92,28 @@ std::string aiuto_generale(lingua l, const std::vector<voce_comando>& comandi) {
   return s;
 }
 
-std::optional<std::string> lingua_degli_argomenti(const std::vector<std::string>& argomenti) {
-  std::optional<std::string> trovata;
+parole_e_lingua separa_lingua(const std::vector<std::string>& argomenti) {
+  parole_e_lingua r;
   for (size_t i = 0; i < argomenti.size(); ++i) {
     const std::string& a = argomenti[i];
-    if (a == "--lang" && i + 1 < argomenti.size()) {
-      trovata = argomenti[++i];
+    if (a == "--lang") {
+      r.lingua.push_back(a);
+      if (i + 1 < argomenti.size()) {
+        r.scelta = argomenti[++i];
+        r.lingua.push_back(*r.scelta);
+      }
     } else if (a.rfind("--lang=", 0) == 0) {
-      trovata = a.substr(7);
+      r.lingua.push_back(a);
+      r.scelta = a.substr(7);
+    } else {
+      r.resto.push_back(a);
     }
   }
-  return trovata;
+  return r;
+}
+
+std::optional<std::string> lingua_degli_argomenti(const std::vector<std::string>& argomenti) {
+  return separa_lingua(argomenti).scelta;
 }
 
 std::vector<std::string> testi_da_tradurre_dell_aiuto(const std::vector<voce_comando>& comandi) {

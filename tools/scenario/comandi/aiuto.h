@@ -20,8 +20,17 @@ std::shared_ptr<CLI::Formatter> formato_aiuto(lingua l, const std::vector<voce_c
 // The help of the whole tool: its commands, each with its line.
 std::string aiuto_generale(lingua l, const std::vector<voce_comando>& comandi);
 
-// The value of --lang among a command's words ("--lang it", "--lang=it"),
-// if given: the help and the usage errors speak it before the words are parsed.
+// A command line's words of --lang ("--lang it", "--lang=it") apart from the
+// rest: the help and the usage errors speak the language before the words are
+// parsed, and --lang may stand anywhere, the command's name included.
+struct parole_e_lingua {
+  std::vector<std::string> resto;   // the other words, in their order
+  std::vector<std::string> lingua;  // the words of --lang, in their order
+  std::optional<std::string> scelta;  // the last value given
+};
+parole_e_lingua separa_lingua(const std::vector<std::string>& argomenti);
+
+// The value of --lang among a command's words, if given.
 std::optional<std::string> lingua_degli_argomenti(const std::vector<std::string>& argomenti);
 
 // Every English text the help shows, for the catalogue: the tool's own words,

@@ -151,20 +151,13 @@ int esegui_comando(const std::string& nome, const std::vector<std::string>& argo
 int esegui_scenario(int argc, char** argv) { return esegui_scenario(argc, argv, std::cout, std::cerr); }
 
 int esegui_scenario(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  const std::vector<std::string> tutti(argv + std::min(argc, 1), argv + argc);
-  const lingua l = lingua_del_processo(lingua_degli_argomenti(tutti));
   // "scenario --lang it check ..." is "scenario check ... --lang it".
-  std::vector<std::string> parole = tutti;
-  std::vector<std::string> lingua_davanti;
-  while (!parole.empty() && (parole[0] == "--lang" || parole[0].rfind("--lang=", 0) == 0)) {
-    const size_t n = parole[0] == "--lang" ? std::min<size_t>(2, parole.size()) : 1;
-    lingua_davanti.insert(lingua_davanti.end(), parole.begin(), parole.begin() + static_cast<std::ptrdiff_t>(n));
-    parole.erase(parole.begin(), parole.begin() + static_cast<std::ptrdiff_t>(n));
-  }
-  if (parole.empty()) return uso_generale(err, testo_nessun_comando, l);
-  const std::string comando = parole[0];
-  std::vector<std::string> argomenti(parole.begin() + 1, parole.end());
-  argomenti.insert(argomenti.end(), lingua_davanti.begin(), lingua_davanti.end());
+  const parole_e_lingua p = separa_lingua(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+  const lingua l = lingua_del_processo(p.scelta);
+  if (p.resto.empty()) return uso_generale(err, testo_nessun_comando, l);
+  const std::string comando = p.resto[0];
+  std::vector<std::string> argomenti(p.resto.begin() + 1, p.resto.end());
+  argomenti.insert(argomenti.end(), p.lingua.begin(), p.lingua.end());
 
   // "/?" is how cmd asks a program for its help.
   if (comando == "--help" || comando == "-h" || comando == "/?") {
@@ -175,18 +168,8 @@ int esegui_scenario(int argc, char** argv, std::ostream& out, std::ostream& err)
     out << "scenario " << versione_progetto << '\n';
     return 0;
   }
-  if (comando == "help") {
-    // "help compile --lang it": the language is not a command.
-    std::vector<std::string> resto;
-    for (size_t i = 0; i < argomenti.size(); ++i) {
-      if (argomenti[i] == "--lang") {
-        ++i;
-      } else if (argomenti[i].rfind("--lang=", 0) != 0) {
-        resto.push_back(argomenti[i]);
-      }
-    }
-    return aiuto_richiesto(resto, l, out, err);
-  }
+  // "help compile --lang it": the language is not a command.
+  if (comando == "help") return aiuto_richiesto(std::vector<std::string>(p.resto.begin() + 1, p.resto.end()), l, out, err);
   return esegui_comando(comando, argomenti, out, err);
 }
 

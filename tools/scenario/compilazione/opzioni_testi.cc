@@ -40,7 +40,7 @@ std::optional<std::string> testi_sbagliati(const opzioni_testi& o, const char* f
 }
 
 lingua lingua_dei_testi(const opzioni_testi& o) {
-  return lingua_del_processo(o.lingua_scelta.empty() ? std::nullopt : std::optional<std::string>(o.lingua_scelta));
+  return lingua_dell_opzione(o.lingua_scelta);
 }
 
 std::vector<testo_da_tradurre> testi_da_tradurre_dell_uso_dei_testi() {

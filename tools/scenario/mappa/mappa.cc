@@ -89,8 +89,7 @@ int esegui_map(const opzioni_map& o, std::ostream& out, std::ostream& err) {
   opzioni_disegno disegno;
   if (o.da) disegno.da = metri_del_chilometro(*o.da);
   if (o.a) disegno.a = metri_del_chilometro(*o.a);
-  disegno.parole =
-      lingua_del_processo(o.lingua_scelta.empty() ? std::nullopt : std::optional<std::string>(o.lingua_scelta));
+  disegno.parole = lingua_dell_opzione(o.lingua_scelta);
   const esito_disegno d = disegna_mappa(vista_di(s), disegno);
   if (*uscita == "-") {
     uscita_standard_binaria();  // the bytes of -o FILE, no CR added

@@ -212,8 +212,7 @@ void elenca_argomenti(std::ostream& out, lingua l) {
 namespace {
 
 int esegui_explain(const opzioni_explain& o, std::ostream& out, std::ostream& err) {
-  const lingua l =
-      lingua_del_processo(o.lingua_scelta.empty() ? std::nullopt : std::optional<std::string>(o.lingua_scelta));
+  const lingua l = lingua_dell_opzione(o.lingua_scelta);
   if (o.pagina) {
     const std::string& quale = *o.pagina;
     if (!o.argomenti.empty()) return uso(err, "--page takes no topic");
