@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "scenario/marcia/avanti_marcia.h"
 #include "scenario/marcia/calcolo_marcia.h"
 #include "scenario/marcia/orario_marcia.h"
 
@@ -278,9 +280,17 @@ TEST(CalcoloMarcia, TheRunIsTheSameToTheBitAsThePlainIntegrationMetreByMetre) {
   const caso casi[] = {
       {"short train, stops", 0, 200, 2000, 0.0033, {0, 29000, {0, 3000, 5040, 17800, 29000}}},
       {"long train, no stop between", 350.4, 300, 4000, 0.0033, {0, 30000, {0, 30000}}},
+      {"stops a metre apart", 0, 200, 2000, 0.0033, {0, 29000, {0, 1, 2, 3000, 3001, 28999, 29000}}},
       {"a climb pulls the speed down", 106, 90, 900, 0.0033, {1000, 28000, {1000, 12500, 28000}}},
       {"a start before the line", 80, 200, 2000, 0, {-120, 15000, {-120, 15000}}, true},
       {"a climb too steep", 106, 30, 300, 0.01, {0, 29000, {0, 29000}}, true},
+      // Climbs too steep before and after a stop, the second met sooner or
+      // later than the first by the stretches worked out side by side: the
+      // first along the line is the one told.
+      {"climbs too steep on both sides of a stop, the second met sooner", 106, 30, 300, 0.01,
+       {0, 29000, {0, 11990, 29000}}, true},
+      {"climbs too steep on both sides of a stop, the second met later", 106, 30, 300, 0.01,
+       {0, 29000, {0, 7500, 29000}}, true},
       {"a gap in the limits", 50, 200, 2000, 0.0033, {0, 31000, {0, 31000}}, true},
   };
   for (const caso& x : casi) {
@@ -299,6 +309,36 @@ TEST(CalcoloMarcia, TheRunIsTheSameToTheBitAsThePlainIntegrationMetreByMetre) {
     EXPECT_TRUE(stessi_bit(r.frenata, attesa.frenata)) << x.nome;
     EXPECT_TRUE(stessi_bit(r.velocita, attesa.velocita)) << x.nome;
     EXPECT_TRUE(stessi_bit(r.tempo, attesa.tempo)) << x.nome;
+  }
+}
+
+TEST(CalcoloMarcia, ARepeatedStepGivesTheSameSumsAsOneAdditionAfterAnother) {
+  const double u1 = std::ldexp(1.0, -52);  // the spacing of the doubles in [1, 2)
+  struct caso {
+    const char* nome;
+    double t, passo;
+    size_t volte;
+  };
+  const caso casi[] = {
+      {"a time of a run, a step of a metre at 100 km/h", 1234.5678, 0.036, 2'000'000},
+      {"from nothing", 0.0, 0.02, 1000},
+      {"across many powers of two", 0.001, 0.0123456789, 500'000},
+      {"just below a power of two", 2.0 - 3 * u1, u1 * 1.25, 50},
+      {"a step halfway between two spacings: rounding to even", 1.0, 2.5 * u1, 40},
+      {"the same from an odd sum: the first step differs from the next", 1.0 + u1, 1.5 * u1, 40},
+      {"a step of half a spacing", 1.0, 0.5 * u1, 40},
+      {"a step below the spacing", 1e6, 1e-12, 40},
+      {"a step of exactly one spacing, into the next power", 2.0 - 8 * u1, u1, 40},
+      {"a large step", 3.0, 1.9, 300},
+      {"no step at all", 7.0, 0.1, 0},
+  };
+  for (const caso& x : casi) {
+    std::vector<double> attese(x.volte), somme(x.volte, -1.0);
+    double t = x.t;
+    for (double& a : attese) a = t += x.passo;
+    const double ultima = somma_ripetuta(somme.data(), x.volte, x.t, x.passo);
+    EXPECT_EQ(std::memcmp(&ultima, &t, sizeof t), 0) << x.nome;
+    EXPECT_TRUE(x.volte == 0 || std::memcmp(somme.data(), attese.data(), x.volte * sizeof(double)) == 0) << x.nome;
   }
 }
 

@@ -4,24 +4,14 @@
 #include <cmath>
 #include <limits>
 
+#include "scenario/marcia/avanti_marcia.h"
+
 double accelerazione(const prestazioni& p, double v, double i) {
   const double forza_kn = v > 0 ? std::min(p.sforzo_max_kn, p.potenza_kw / v) : p.sforzo_max_kn;
   const double vk = v * 3.6;
   const auto& r = p.resistenza_n_per_t;
   const double resistenza = (r[0] + r[1] * vk + r[2] * vk * vk) / 1000.0;  // N/t to m/s²
   return std::min(p.accelerazione_max_ms2, forza_kn / p.massa_t) - resistenza - gravita * i / 1000.0;
-}
-
-moto corsa::moto_a(size_t i) const {
-  const float v = velocita[i];
-  if (v <= 0) return moto::fermo;
-  const float dopo = i + 1 < velocita.size() ? velocita[i + 1] : 0.0f;
-  if (dopo < v && i + 1 < velocita.size() && velocita[i + 1] >= frenata[i + 1] && frenata[i + 1] < soffitto[i + 1]) {
-    return moto::frena;
-  }
-  if (dopo < v && i + 1 == velocita.size()) return moto::frena;
-  if (v >= soffitto[i] * (1.0f - 1e-6f)) return moto::costante;
-  return dopo >= v ? moto::accelera : moto::rallenta;
 }
 
 std::vector<tratto_limite> limiti_di_testa(const linea_marcia& l, const prestazioni& p, int64_t da, int64_t a) {
@@ -102,47 +92,6 @@ std::vector<tratto_limite> soffitto_in_tratti(const std::vector<tratto_limite>& 
   return s;
 }
 
-// The acceleration of the traction with what does not change along the run
-// worked out once: the same operations on the same figures as
-// accelerazione(), so the same results to the bit.
-struct trazione {
-  const prestazioni& p;
-  double sforzo_su_massa;
-  bool mai_negativa;  // min(accelerazione_max, F/m) is never below 0
-
-  explicit trazione(const prestazioni& q)
-      : p(q),
-        sforzo_su_massa(q.sforzo_max_kn / q.massa_t),
-        mai_negativa(q.accelerazione_max_ms2 >= 0 && q.sforzo_max_kn >= 0 && q.potenza_kw >= 0 && q.massa_t > 0) {}
-
-  double resistenza(double v) const {
-    const double vk = v * 3.6;
-    const auto& r = p.resistenza_n_per_t;
-    return r[0] + r[1] * vk + r[2] * vk * vk;  // N/t
-  }
-
-  // spinta is g·i/1000.
-  double accelerazione(double v, double spinta) const {
-    double su_massa = sforzo_su_massa;
-    if (v > 0) {
-      const double f = p.potenza_kw / v;
-      if (f < p.sforzo_max_kn) su_massa = f / p.massa_t;
-    }
-    return std::min(p.accelerazione_max_ms2, su_massa) - resistenza(v) / 1000.0 - spinta;
-  }
-
-  // Whether v2 + 2·a(v) is sure to reach limite2, by a bound of a without a
-  // division (the traction adds nothing, the resistance and the gradient
-  // pull back), with a margin far above any rounding: where it is not sure,
-  // the acceleration is worked out.
-  bool tiene_sicuramente(double v, double v2, double spinta, double limite2) const {
-    if (!mai_negativa) return false;
-    const double minima = -resistenza(v) * 0.001 - spinta;
-    const double scarto = v2 + 2.0 * minima - limite2;
-    return scarto > 1e-9 * (v2 + limite2 + std::abs(minima) + 1.0);
-  }
-};
-
 }  // namespace
 
 std::optional<std::string> calcola_corsa(const linea_marcia& l, const prestazioni& p, const tratta_marcia& t,
@@ -211,81 +160,6 @@ std::optional<std::string> calcola_corsa(const linea_marcia& l, const prestazion
     }
   }
 
-  // Traction, forwards, and the times. The acceleration is worked out again
-  // only where the speed or the gradient changed. A metre that leaves the
-  // state as it found it (the speed held) is repeated as it is, with the
-  // same step of time, for as long as the braking speed, the ceiling and the
-  // gradient do not change.
-  c.velocita.resize(n);
-  c.tempo.resize(n);
-  const trazione tr(p);
-  double v2 = 0, v = 0, tempo = 0;
-  double v_a = -1, i_a = 0, a = 0;  // a is the acceleration at v_a on i_a
-  c.velocita[0] = 0;
-  c.tempo[0] = 0;
-  const auto celle = static_cast<int64_t>(l.pendenza.size());
-  int64_t cella_letta = std::numeric_limits<int64_t>::min();
-  double i = 0, spinta = 0;
-  for (size_t k = 1; k < n; ++k) {
-    const int64_t x = t.inizio + static_cast<int64_t>(k) - 1;
-    const int64_t cella = x / 50;
-    const bool in_griglia = x >= 0 && cella < celle;
-    const int64_t chiave = in_griglia ? cella : -1;
-    if (chiave != cella_letta) {
-      cella_letta = chiave;
-      i = in_griglia ? l.pendenza[static_cast<size_t>(cella)] : 0.0;
-      spinta = gravita * i / 1000.0;
-    }
-    const double v2_0 = v2, v_0 = v;
-    const float f = c.frenata[k], s = c.soffitto[k];
-    const float limite = std::min(f, s);
-    const double limite2 = static_cast<double>(limite) * limite;
-    double w;
-    if (limite2 < v2 && tr.tiene_sicuramente(v, v2, spinta, limite2)) {
-      v2 = limite2;  // braking: the traction cannot reach above the curve
-      w = limite;
-    } else {
-      if (v != v_a || i != i_a) {
-        a = tr.accelerazione(v, spinta);
-        v_a = v;
-        i_a = i;
-      }
-      const double nuovo = v2 + 2.0 * a;
-      if (nuovo >= limite2) {
-        v2 = limite2;  // held by the ceiling or a braking curve
-        w = limite;
-      } else if (nuovo > 0 || f <= 0) {
-        v2 = std::max(nuovo, 0.0);
-        w = std::sqrt(v2);
-      } else {
-        return "the train cannot climb the gradient of " + std::to_string(static_cast<int64_t>(i)) +
-               " per mille at " + std::to_string(x) + " m: its traction is less than the climb's pull";
-      }
-    }
-    const double media = (v + w) / 2;
-    const double passo = media > 0 ? 1.0 / media : 0.0;
-    if (media > 0) tempo += passo;
-    v = w;
-    const auto wf = static_cast<float>(w);
-    c.velocita[k] = wf;
-    c.tempo[k] = tempo;
-    if (v2 == v2_0 && v == v_0 && media > 0) {
-      // The same state, the same gradient to the end of the cell
-      // (everywhere off the grid): the same metre again.
-      size_t fine = n - 1;
-      if (in_griglia) {
-        fine = std::min(fine, static_cast<size_t>(cella * 50 + 50 - t.inizio));
-      } else if (x < 0) {
-        fine = std::min(fine, static_cast<size_t>(-t.inizio));
-      }
-      size_t j = k + 1;
-      for (; j <= fine && c.frenata[j] == f && c.soffitto[j] == s; ++j) {
-        tempo += passo;
-        c.velocita[j] = wf;
-        c.tempo[j] = tempo;
-      }
-      k = j - 1;
-    }
-  }
-  return std::nullopt;
+  // Traction, forwards, and the times.
+  return integra_in_avanti(l, p, t, c);
 }
