@@ -173,7 +173,7 @@ struct sessione {
     return avvisi;
   }
 
-  // A line with a misspelt keyword typed before the train text's "[fine]",
+  // A line with a word far from every keyword typed before the train text's "[fine]",
   // or taken away again: every change is a compile whose
   // warnings differ from the last one's.
   void modifica() {
@@ -181,7 +181,7 @@ struct sessione {
     const bool aggiungi = versione % 2 == 0;
     json cambio{{"range", {{"start", {{"line", ultima_riga}, {"character", 0}}},
                            {"end", {{"line", aggiungi ? ultima_riga : ultima_riga + 1}, {"character", 0}}}}},
-                {"text", aggiungi ? "segnal\r\n" : ""}};
+                {"text", aggiungi ? "appunti\r\n" : ""}};
     server.invia(json{{"jsonrpc", "2.0"},
                       {"method", "textDocument/didChange"},
                       {"params", {{"textDocument", {{"uri", uri_treno}, {"version", versione}}},
