@@ -311,6 +311,7 @@ TEST(Preview, EachMessageCarriesTheMetreOfItsRecordInItsOwnCompile) {
       {treno, 33, 19, 4500},   // a slowdown
       {treno, 22, 63, 7800},   // a station, by its 14th value: still its record
       {linea, 1, 0, std::nullopt},   // a section header
+      {linea, 9999, 0, std::nullopt},  // past the last record: not the last record's
       {linea, 2, 0, std::nullopt},   // a record with no place on the line (the line's length)
       {linea, 0, 0, std::nullopt},
       {"altro.txt", 20, 0, std::nullopt},
@@ -338,6 +339,10 @@ TEST(Preview, EachMessageCarriesTheMetreOfItsRecordInItsOwnCompile) {
     compilato primo;  // registra takes the compile it is given
     s.registra(primo.c, {e, "compiled", 5ms});
     compilato rotto(k.modifiche);
+    // A line past the error is not the broken record's, whether or not the
+    // compile read it.
+    EXPECT_NE(posizione_del_record(rotto.c, rotto.c.linea.percorso, k.riga + 1, 0), 35000);
+    EXPECT_NE(posizione_del_record(rotto.c, rotto.c.linea.percorso, k.riga + 30, 0), 35000);
     e.fallito = true;
     s.registra(rotto.c, {e, "compiled, 1 error", 5ms});
     for (lingua l : {lingua::en, lingua::it}) {

@@ -63,7 +63,15 @@ std::optional<int64_t> posizione_del_record(const compilazione_autore& c, std::s
   if (t == nessun_testo || riga <= 0) return std::nullopt;
   const int32_t r = record_al_luogo(c.traccia, t, riga, colonna);
   if (r == nessuno) return std::nullopt;
-  return posto_del_record(c.traccia.record[static_cast<size_t>(r)]);
+  // A record on another line is not the message's: a compile stopped by an
+  // error read nothing past it, and the errors found after it are at records
+  // its trace does not hold.
+  const record_letto& x = c.traccia.record[static_cast<size_t>(r)];
+  const bool sulla_riga = x.chiave.luogo.riga == riga ||
+                          std::any_of(x.valori.begin(), x.valori.end(),
+                                      [&](const campo_letto& v) { return v.luogo.riga == riga; });
+  if (!sulla_riga) return std::nullopt;
+  return posto_del_record(x);
 }
 
 void metti_posizioni_dei_record(json& diagnostiche, const compilazione_autore& c) {

@@ -17,7 +17,8 @@
 // The metre the record at FILE:LINE:COLUMN gives in compile `c` (column 0:
 // the first record of that line): the first of its values that is a place
 // on the line, when the compile read it as a number. None for a place in no
-// record, or a record without such a value.
+// record the compile read (a line past the error that stopped it), or a
+// record without such a value.
 std::optional<int64_t> posizione_del_record(const compilazione_autore& c, std::string_view file, int32_t riga,
                                             int32_t colonna);
 
