@@ -4,7 +4,9 @@
 On the built-in scenario: the page shows its stations and signals, a hover
 names a record, a save redraws the profile without a reload, a broken record
 shows the error while the last good map stays, and a click on a message
-centres the map on it. Then it measures how long a save takes to reach the
+centres the map on it, on the place the failed compile read it at when the
+save moved it. Every text is large enough to read at 1280 px and 1920 px
+wide, on the built-in and on 1000 km. Then it measures how long a save takes to reach the
 page, on the built-in and on a generated line of 1000 km (figures, not a
 pass/fail). A browser that asks for Italian gets the page, its messages and
 the map in Italian. A screenshot of each step is kept in the artefacts' folder.
@@ -140,6 +142,49 @@ def misura(d, testo, originale, da, verso, volte=10):
     return tempi, parti
 
 
+# The smallest text of the map as shown (its font size in the drawing times
+# the drawing's scale on the page), and of the page's own words, in CSS px.
+CARATTERI = """
+const svg = document.querySelector('#map svg');
+const scala = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+let mappa = [Infinity, ''], pagina = [Infinity, ''];
+for (const t of svg.querySelectorAll('text')) {
+  if (!t.textContent.trim() || !t.getBoundingClientRect().width) continue;
+  const px = parseFloat(getComputedStyle(t).fontSize) * scala;
+  if (px < mappa[0]) mappa = [px, t.textContent.slice(0, 40)];
+}
+for (const el of document.querySelectorAll('header *, #banner, #diagnostics *, #tooltip, #tooltip *')) {
+  if (!Array.from(el.childNodes).some((n) => n.nodeType === 3 && n.textContent.trim())) continue;
+  const px = parseFloat(getComputedStyle(el).fontSize);
+  if (px < pagina[0]) pagina = [px, (el.id || el.className || el.tagName) + ': ' + el.textContent.slice(0, 40)];
+}
+const riquadro = document.getElementById('map-pane');
+return {scala: scala, mappa: mappa, pagina: pagina,
+        tutta: riquadro.scrollWidth >= Math.floor(svg.getBoundingClientRect().width)};
+"""
+MINIMO_PX = 11
+
+
+def leggibile(d, cartella, nome, larghezza=1280, altezza=800):
+    """The page in a window of `larghezza` at zoom 100 %: every text of the
+    map and of the page is at least MINIMO_PX on screen, and all of the
+    drawing can be reached."""
+    d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                      {"width": larghezza, "height": altezza, "deviceScaleFactor": 1, "mobile": False})
+    try:
+        time.sleep(0.3)
+        c = d.execute_script(CARATTERI)
+        foto(d, cartella, nome)
+        print("smallest text at %d px: map %.1f px (%s), page %.1f px (%s)"
+              % (larghezza, c["mappa"][0], c["mappa"][1], c["pagina"][0], c["pagina"][1]))
+        assert c["mappa"][0] >= MINIMO_PX, c
+        assert c["pagina"][0] >= MINIMO_PX, c
+        assert c["tutta"], c
+    finally:
+        d.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        time.sleep(0.2)
+
+
 def foto(d, cartella, nome):
     p = os.path.join(cartella, nome)
     d.save_screenshot(p)
@@ -207,6 +252,8 @@ def main():
             assert len(segnali) == 22, len(segnali)
             assert "0 errors, 0 warnings" in d.find_element(By.ID, "status").text
             foto(d, o.artefatti, "1_loaded.png")
+            leggibile(d, o.artefatti, "1_loaded_1280.png")
+            leggibile(d, o.artefatti, "1_loaded_1920.png", 1920, 1080)
 
             # Hover on Pradella.
             pradella = d.find_element(By.CSS_SELECTOR, "#plan [data-kind=stazione][data-position='7800']")
@@ -275,6 +322,16 @@ def main():
             attendi(d, lambda d: d.execute_script("return window.__anteprima.loads") > caricate)
             zoom = d.execute_script("return window.__anteprima.view")
             assert zoom["to"] - zoom["from"] < vista["to"] - vista["from"], (zoom, vista)
+            # The drawing is wider than its pane here: a drag scrolls the pane
+            # first, and moves along the line by what is left.
+            scorrimento = "return document.getElementById('map-pane').scrollLeft"
+            d.execute_script("document.getElementById('map-pane').scrollLeft = 0")
+            piano = d.find_element(By.CSS_SELECTOR, "#map svg")
+            ActionChains(d).click_and_hold(piano).move_by_offset(-60, 0).move_by_offset(-60, 0).release().perform()
+            attendi(d, lambda d: d.execute_script(scorrimento) >= 100, perche="the pane scrolled by the drag")
+            time.sleep(0.3)
+            assert d.execute_script("return window.__anteprima.view") == zoom
+            d.execute_script("const r = document.getElementById('map-pane'); r.scrollLeft = r.scrollWidth")
             caricate = d.execute_script("return window.__anteprima.loads")
             piano = d.find_element(By.CSS_SELECTOR, "#map svg")
             ActionChains(d).click_and_hold(piano).move_by_offset(-150, 0).move_by_offset(-150, 0).release().perform()
@@ -283,6 +340,25 @@ def main():
             assert mosso["from"] > zoom["from"] and abs((mosso["to"] - mosso["from"]) - (zoom["to"] - zoom["from"])) < 2, \
                 (mosso, zoom)
             assert "drawn from %.3f km" % (mosso["from"] / 1000) in d.find_element(By.CSS_SELECTOR, "#map svg").text
+
+            # A save that moves the curve and spoils its length: the map is the
+            # last good one, with the curve at 28300 m, and a click on the
+            # message centres on 35000 m, where the failed compile read it.
+            e = evento(d)["generation"]
+            scrivi(linea, sostituisci(buono, b"curvad4,  28300,  700", b"curvad4,  35000,  700x"))
+            attendi_evento(d, e)
+            voce = attendi(d, lambda d: d.find_elements(
+                By.CSS_SELECTOR, "#messages li.error[data-line='%d']" % riga), perche="the moved curve's message")[0]
+            assert "700x" in voce.text, voce.text
+            caricate = d.execute_script("return window.__anteprima.loads")
+            voce.click()
+            attendi(d, lambda d: d.execute_script("return window.__anteprima.loads") > caricate)
+            vista = d.execute_script("return window.__anteprima.view")
+            assert vista and abs((vista["from"] + vista["to"]) / 2 - 35000) < 100, vista
+            assert d.execute_script("return window.__anteprima.centre") == 35000
+            # The old drawing's curve at 28300 m is not the one the message is about.
+            assert not d.find_elements(By.CSS_SELECTOR, "#map .highlight[data-position='28300']")
+            foto(d, o.artefatti, "5b_moved.png")
 
             # Back to good, then the timing.
             e = evento(d)["generation"]
@@ -317,6 +393,7 @@ def main():
             d.get(s.indirizzo)
             attendi(d, lambda d: generazione(d) >= 1, 60, "the first map of 1000 km")
             foto(d, o.artefatti, "6_1000km.png")
+            leggibile(d, o.artefatti, "6_1000km_1280.png")
             figure["1000 km"] = misura(d, linea_l, testo_l, m.group(0),
                                        [m.group(0).replace(m.group(2), v) for v in (b"7", b"-7")])
         finally:

@@ -20,8 +20,10 @@
 #include "scenario/mappa/disegno_mappa.h"
 #include "scenario/mappa/provenienza_mappa.h"
 #include "scenario/anteprima/anteprima_stato.h"
+#include "scenario/anteprima/posti_dei_messaggi.h"
 #include "tools/aiuti_anteprima.h"
 #include "tools/aiuti_prova.h"
+#include "tools/json_prova.h"
 
 namespace {
 
@@ -149,9 +151,10 @@ TEST(Preview, HostsAndQueries) {
 struct compilato {
   prova::cartella_temporanea dir;
   compilazione_autore c;
-  compilato() {
+  explicit compilato(const std::vector<std::pair<std::string, std::string>>& modifiche_linea = {}) {
     richiesta_compilazione r;
-    r.percorso_linea = dir.scrivi("Morsalo_Torvia_linea.txt", prova::testo_linea_incorporato());
+    r.percorso_linea = dir.scrivi("Morsalo_Torvia_linea.txt",
+                                  prova::modificato(prova::testo_linea_incorporato(), modifiche_linea));
     r.percorso_treno = dir.scrivi("Morsalo_Torvia_R20417-.txt", prova::testo_treno_incorporato());
     EXPECT_FALSE(prepara_compilazione(r, c));
     EXPECT_EQ(esegui_compilazione(c, 1), std::nullopt);
@@ -290,6 +293,74 @@ TEST(Preview, UsageErrorsEndServeAtOnce) {
     EXPECT_EQ(u.stato, 2) << c.detto;
     EXPECT_NE(u.err.find(c.detto), std::string::npos) << u.err;
   }
+}
+
+// Each message the page gets carries the metre its record gives in the
+// compile the message comes from: after a failed compile the map shown is
+// the last good one's, where the record may stand elsewhere.
+TEST(Preview, EachMessageCarriesTheMetreOfItsRecordInItsOwnCompile) {
+  compilato buono;
+  const std::string linea = buono.c.linea.percorso, treno = buono.c.treno.percorso;
+  const struct {
+    std::string file;
+    int32_t riga, colonna;
+    std::optional<int64_t> metro;
+  } posti[] = {
+      {linea, 20, 0, 28300},   // a curve, by its line alone
+      {linea, 20, 19, 28300},  // and by a field of it
+      {treno, 33, 19, 4500},   // a slowdown
+      {treno, 22, 63, 7800},   // a station, by its 14th value: still its record
+      {linea, 1, 0, std::nullopt},   // a section header
+      {linea, 9999, 0, std::nullopt},  // past the last record: not the last record's
+      {linea, 2, 0, std::nullopt},   // a record with no place on the line (the line's length)
+      {linea, 0, 0, std::nullopt},
+      {"altro.txt", 20, 0, std::nullopt},
+  };
+  for (const auto& p : posti) {
+    EXPECT_EQ(posizione_del_record(buono.c, p.file, p.riga, p.colonna), p.metro) << p.file << ":" << p.riga;
+  }
+
+  const struct {
+    std::vector<std::pair<std::string, std::string>> modifiche;
+    int riga;
+    nlohmann::json metro;
+  } casi[] = {
+      // Moved, and its length spoiled: where it now stands.
+      {{{"curvad4,  28300,  700", "curvad4,  35000,  700x"}}, 20, 35000},
+      // The same two lines lower.
+      {{{"[curve]", "[curve]\r\n\r\n"}, {"curvad4,  28300,  700", "curvad4,  35000,  700x"}}, 22, 35000},
+      // Its place is what cannot be read: none.
+      {{{"curvad4,  28300,  700", "curvad4,  28300x,  700"}}, 20, nullptr},
+  };
+  for (const auto& k : casi) {
+    stato_anteprima s({});
+    esito_giro e;
+    e.compilato = true;
+    compilato primo;  // registra takes the compile it is given
+    s.registra(primo.c, {e, "compiled", 5ms});
+    compilato rotto(k.modifiche);
+    // A line past the error is not the broken record's, whether or not the
+    // compile read it.
+    EXPECT_NE(posizione_del_record(rotto.c, rotto.c.linea.percorso, k.riga + 1, 0), 35000);
+    EXPECT_NE(posizione_del_record(rotto.c, rotto.c.linea.percorso, k.riga + 30, 0), 35000);
+    e.fallito = true;
+    s.registra(rotto.c, {e, "compiled, 1 error", 5ms});
+    for (lingua l : {lingua::en, lingua::it}) {
+      const std::optional<nlohmann::json> j = prova::leggi_json(s.diagnostiche(l));
+      ASSERT_TRUE(j);
+      EXPECT_EQ((*j)["line"], k.riga) << j->dump();
+      EXPECT_EQ((*j)["record_position"], k.metro) << j->dump();
+      for (const auto& w : (*j)["warnings"]) EXPECT_TRUE(w.contains("record_position")) << w.dump();
+    }
+  }
+  // A compile without an error has none beside its (missing) first error.
+  stato_anteprima s({});
+  esito_giro e;
+  e.compilato = true;
+  s.registra(buono.c, {e, "compiled", 5ms});  // the last use of buono
+  const std::optional<nlohmann::json> j = prova::leggi_json(s.diagnostiche());
+  ASSERT_TRUE(j);
+  EXPECT_TRUE((*j)["record_position"].is_null());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "scenario/anteprima/anteprima_differenze.h"
 #include "scenario/anteprima/parole_anteprima.h"
+#include "scenario/anteprima/posti_dei_messaggi.h"
 #include "scenario/mappa/parole_mappa.h"
 #include "scenario/mappa/disegno_mappa.h"
 #include "scenario/base/formato.h"
@@ -83,6 +84,14 @@ std::optional<int64_t> metri(std::string_view t) {
   return metri_del_chilometro(v);
 }
 
+// The JSON of `check --json` for compile `c`, each message with the metre
+// of its record in that compile.
+std::string diagnostiche_della_pagina(const compilazione_autore& c, lingua l) {
+  json j = valore_risultato(c, false, {}, l);
+  metti_posizioni_dei_record(j, c);
+  return testo_json(j) + "\n";
+}
+
 }  // namespace
 
 parte_richiesta parte_della_query(std::string_view query) {
@@ -130,7 +139,7 @@ std::string stato_anteprima::registra(compilazione_autore& c, const resoconto_gi
     ev["warnings"] = c.avvisi.size();
     verdetto_e_errore(ev, c, r, lingua::en);
     verdetto_e_errore(ev_it, c, r, lingua::it);
-    diagnostiche_ = risultato_json(c, false, {});
+    diagnostiche_ = diagnostiche_della_pagina(c, lingua::en);
     diagnostiche_it_.clear();
     auto presa = std::make_shared<const compilazione_autore>(std::move(c));
     ultima_ = presa;
@@ -255,7 +264,7 @@ std::string stato_anteprima::diagnostiche(lingua l) {
   std::lock_guard<std::mutex> chiave(m_);
   if (!diagnostiche_.empty() && l == lingua::en) return diagnostiche_;
   if (!diagnostiche_.empty() && ultima_) {
-    if (diagnostiche_it_.empty()) diagnostiche_it_ = risultato_json(*ultima_, false, {}, l);
+    if (diagnostiche_it_.empty()) diagnostiche_it_ = diagnostiche_della_pagina(*ultima_, l);
     return diagnostiche_it_;
   }
   json j;

@@ -66,6 +66,7 @@
     if (posti.some((x) => !x)) return false;
     indici.forEach((i, k) => vecchio.replaceChild(senzaTitoli(document.importNode(nuovi[k], true)), posti[k]));
     vecchio.setAttribute('viewBox', svg.getAttribute('viewBox'));
+    vecchio.style.transform = '';  // a drag at the line's end moved it for nothing
     return true;
   }
 
@@ -92,12 +93,16 @@
     if (svg.hasAttribute('data-patch-of')) {
       if (!applicaToppa(svg)) return caricaMappa(true);
     } else {
+      // As wide as the pane, and never narrower than drawn (the CSS pane scrolls).
+      const larga = svg.viewBox && svg.viewBox.baseVal ? svg.viewBox.baseVal.width : 0;
       svg.removeAttribute('width');
       svg.removeAttribute('height');
       const vecchio = mappa.querySelector('svg');
       const nuovo = senzaTitoli(document.importNode(svg, true));
+      if (larga > 0) nuovo.style.minWidth = larga + 'px';
       if (vecchio) mappa.replaceChild(nuovo, vecchio); else mappa.appendChild(nuovo);
     }
+    if (scorriA !== null) scorri(scorriA);
     window.scrollTo(0, alto);
     vistaMostrata = vista;
     stato.generation = generazione;
@@ -147,8 +152,22 @@
     if (svg) svg.style.transform = 'translateX(' + spostamento + 'px) scaleX(' + scala + ')';
   }
 
+  // The pane, when narrower than the drawing, is scrolled to show the metre m in its middle.
+  let scorriA = null;
+  function scorri(m) {
+    scorriA = null;
+    const svg = mappa.querySelector('svg');
+    const riquadro = $('map-pane');
+    if (!svg || riquadro.scrollWidth <= riquadro.clientWidth) return;
+    const p = parte();
+    const x = (SINISTRA + (m - p.from) / (p.to - p.from) * LARGHEZZA) * svg.getBoundingClientRect().width / LARGHEZZA_SVG;
+    riquadro.scrollLeft = Math.max(0, x - riquadro.clientWidth / 2);
+  }
+
   mappa.addEventListener('wheel', (e) => {
     if (!mappa.querySelector('svg') || !stato.length) return;
+    // A sideways wheel scrolls the pane, as everywhere.
+    if (e.shiftKey || Math.abs(e.deltaX) > Math.abs(e.deltaY)) return;
     e.preventDefault();
     const q = metroA(e.clientX);
     const p = parte();
@@ -164,26 +183,34 @@
     ridisegnaPresto();
   }, { passive: false });
 
+  // A drag first scrolls the pane, while the drawing is wider than it, then
+  // moves along the line by what is left.
   let trascina = null;
   mappa.addEventListener('pointerdown', (e) => {
     if (e.button !== 0 || !mappa.querySelector('svg')) return;
-    trascina = { x: e.clientX, mosso: false, p: parte() };
+    trascina = { x: e.clientX, mosso: false, p: parte(), s0: $('map-pane').scrollLeft, resto: 0 };
   });
   window.addEventListener('pointermove', (e) => {
     if (!trascina) return;
     const dx = e.clientX - trascina.x;
     if (Math.abs(dx) > 3) { trascina.mosso = true; mappa.classList.add('dragging'); }
-    if (trascina.mosso) anteprima(1, dx);
+    if (!trascina.mosso) return;
+    const riquadro = $('map-pane');
+    const massimo = riquadro.scrollWidth - riquadro.clientWidth;
+    const s = Math.max(0, Math.min(massimo, trascina.s0 - dx));
+    riquadro.scrollLeft = s;
+    trascina.resto = dx - (trascina.s0 - s);
+    anteprima(1, trascina.resto);
   });
-  window.addEventListener('pointerup', (e) => {
+  window.addEventListener('pointerup', () => {
     if (!trascina) return;
     const t = trascina;
     trascina = null;
     mappa.classList.remove('dragging');
-    if (!t.mosso) return;
+    if (!t.mosso || Math.abs(t.resto) < 1) { anteprima(1, 0); return; }
     const r = mappa.querySelector('svg').getBoundingClientRect();
     const mpp = (t.p.to - t.p.from) / (r.width / LARGHEZZA_SVG * LARGHEZZA);
-    const dm = -(e.clientX - t.x) * mpp;
+    const dm = -t.resto * mpp;
     imposta(t.p.from + dm, t.p.to + dm);
     aggiornaCampi();
     ridisegnaPresto();
@@ -196,7 +223,7 @@
     imposta(a * 1000, b * 1000);
     caricaMappa();
   });
-  $('whole').addEventListener('click', () => { stato.view = null; caricaMappa(); });
+  $('whole').addEventListener('click', () => { stato.view = null; $('map-pane').scrollLeft = 0; caricaMappa(); });
 
   // ---- The tooltip ------------------------------------------------------------------
 
@@ -240,9 +267,16 @@
     if (!scelto) return;
     for (const el of oggettiDi(scelto)) el.classList.add('highlight');
   }
+  // The objects of the map shown that the record at l.file:l.line placed.
+  // A map older than the message's compile (the last good one, kept after a
+  // failed compile) may have another record at that line, or this one
+  // elsewhere: there only an object at the metre the record now gives is it.
   function oggettiDi(l) {
+    const ev = stato.event || {};
+    const vecchia = ev.map_generation !== ev.generation && typeof l.posto === 'number';
     return Array.from(mappa.querySelectorAll('[data-kind]'))
-      .filter((el) => el.dataset.file === l.file && Number(el.dataset.line) === l.line);
+      .filter((el) => el.dataset.file === l.file && Number(el.dataset.line) === l.line &&
+        (!vecchia || Number(el.dataset.position) === l.posto));
   }
 
   function link(modello, percorso, l) {
@@ -254,13 +288,16 @@
     const voci = [];
     const ordine = {};
     (j.encodings || []).forEach((e, i) => { ordine[e.file] = i; });
+    // record_position: the metre of the message's record in the compile it comes from.
     if (j.message) voci.push({ genere: 'error', file: j.file, line: j.line, column: j.column, message: j.message,
-      notes: j.notes || [], posizione: j.numero_errore ? j.posizione_errore : null, codice: j.numero_errore });
+      notes: j.notes || [], posizione: j.numero_errore ? j.posizione_errore : null, codice: j.numero_errore,
+      posto: j.record_position });
     // The errors after the first, and what the texts lose.
     for (const e of j.errors || []) voci.push({ genere: 'error', file: e.file, line: e.line, column: e.column,
-      message: e.message, notes: e.notes || [], posizione: e.posizione_errore, codice: e.numero_errore || e.code });
+      message: e.message, notes: e.notes || [], posizione: e.posizione_errore, codice: e.numero_errore || e.code,
+      posto: e.record_position });
     for (const w of j.warnings || []) voci.push({ genere: 'warning', file: w.file, line: w.line, column: w.column,
-      message: w.message, notes: w.notes || [], posizione: null });
+      message: w.message, notes: w.notes || [], posizione: null, posto: w.record_position });
     const chiave = (v) => [v.file in ordine ? ordine[v.file] : 9, v.line || 0, v.column || 0];
     voci.sort((a, b) => {
       const x = chiave(a), y = chiave(b);
@@ -317,17 +354,21 @@
     }
   }
 
-  // Centres the map on a message's record: the metre its object on the map
-  // has, or the error's position.
+  // Centres the map on a message's record: the metre the record gives in
+  // the compile the message comes from (record_position). Where that compile
+  // gives none (a place it could not read as a number, a message at no
+  // record), the metre of the record's object on the map shown, which after
+  // a failed compile is the last good one's, or else the error's position.
   function centra(v) {
-    scelto = v.file && v.line ? { file: v.file, line: v.line } : null;
+    scelto = v.file && v.line ? { file: v.file, line: v.line, posto: v.posto } : null;
     const o = scelto ? oggettiDi(scelto)[0] : null;
-    const m = o ? Number(o.dataset.position) : v.posizione;
+    const m = typeof v.posto === 'number' ? v.posto : o ? Number(o.dataset.position) : v.posizione;
     if (m === null || m === undefined || isNaN(m)) { evidenzia(); return; }
     const p = parte();
     const span = stato.view ? p.to - p.from : Math.min(stato.length, 10000);
     imposta(m - span / 2, m + span / 2);
     stato.centre = m;
+    scorriA = m;
     caricaMappa();
   }
 

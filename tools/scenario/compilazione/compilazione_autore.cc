@@ -410,6 +410,11 @@ void stampa_diagnostiche(const compilazione_autore& c, std::ostream& err) {
 
 std::string risultato_json(const compilazione_autore& c, bool con_file, const std::vector<std::string>& scritti,
                            lingua l) {
+  return testo_json(valore_risultato(c, con_file, scritti, l)) + "\n";
+}
+
+json valore_risultato(const compilazione_autore& c, bool con_file, const std::vector<std::string>& scritti,
+                      lingua l) {
   const modello& m = c.m;
   json j;
   j["numero_errore"] = m.numero_errore;
@@ -448,5 +453,5 @@ std::string risultato_json(const compilazione_autore& c, bool con_file, const st
     if (!errore_dell_autore(a)) j["warnings"].push_back(json_avviso(a, l));
   }
   j["encodings"] = json::array({json_codifica(c.linea, c.letta_linea), json_codifica(c.treno, c.letta_treno)});
-  return testo_json(j) + "\n";
+  return j;
 }

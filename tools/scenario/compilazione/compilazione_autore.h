@@ -2,6 +2,7 @@
 #define SCENARIO_TOOLS_COMPILAZIONE_AUTORE_H
 
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -151,6 +152,9 @@ void stampa_diagnostiche(const compilazione_autore& c, std::ostream& err);
 // The messages are in language `l` (the preview's page asks for its own).
 std::string risultato_json(const compilazione_autore& c, bool con_file, const std::vector<std::string>& scritti,
                            lingua l = lingua::en);
+// The same object, before it is written out.
+nlohmann::ordered_json valore_risultato(const compilazione_autore& c, bool con_file, const std::vector<std::string>& scritti,
+                      lingua l = lingua::en);
 
 // The note on a text that was converted, or nothing.
 std::optional<std::string> nota_codifica(const lettura_testo& l);
