@@ -136,10 +136,12 @@ int classe_della_curva(std::string_view chiave) {
 
 bool curva_lato_s(std::string_view chiave) { return chiave.find_first_of("sS") != std::string_view::npos; }
 
-std::optional<int64_t> metri_progressive(const modello& m, int64_t p) {
+std::optional<int64_t> metri_progressive(const modello& m, int64_t p) { return metri_progressive(m.punti, p); }
+
+std::optional<int64_t> metri_progressive(const std::array<punto, numero_punti>& punti, int64_t p) {
   const punto* scelto = nullptr;
   for (int k : {progressiva_tre, progressiva_due, progressiva_uno}) {
-    const punto& q = m.punti[static_cast<size_t>(k)];
+    const punto& q = punti[static_cast<size_t>(k)];
     if (q.fine == 0 && q.inizio == 0) continue;
     if (q.inizio <= p && (!scelto || q.inizio > scelto->inizio)) scelto = &q;
   }

@@ -1,6 +1,7 @@
 #ifndef SCENARIO_FORMAT_CODIFICHE_H
 #define SCENARIO_FORMAT_CODIFICHE_H
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -156,6 +157,8 @@ inline int64_t decodifica_progressiva(int32_t v, int32_t bandiera) { return band
 // the metres run since it, the figure counting down along the line. None
 // where the line gives no progressive, or p lies before every one.
 std::optional<int64_t> metri_progressive(const modello& m, int64_t p);
+// The same from a point table alone (a compiled .sim keeps the progressives).
+std::optional<int64_t> metri_progressive(const std::array<punto, numero_punti>& punti, int64_t p);
 
 // --- Positions and cells -----------------------------------------------------
 

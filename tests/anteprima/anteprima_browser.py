@@ -208,7 +208,7 @@ def italiano(s, linea, buono, artefatti):
         assert testi["stato"].startswith("Compilato alle ") and "0 errori, 0 avvisi" in testi["stato"], testi
         assert testi["messaggi"] == "Nessun errore, nessun avviso.", testi
         svg = d.find_element(By.CSS_SELECTOR, "#map svg").text
-        assert "velocità massima (km/h)" in svg and "progressiva (km)" in svg, svg[:300]
+        assert "velocità massima (km/h)" in svg and "km dall'origine" in svg and "progressiva (km)" in svg, svg[:300]
         assert "speed limit" not in svg
 
         # A broken curve: the banner and the message say it in Italian.

@@ -1,5 +1,7 @@
 #include "scenario/mappa/mappa.h"
 #include "scenario/comandi/comandi.h"
+// Before the test files' helpers: their dati_treno() would hide the struct.
+#include "scenario/compilazione/compilazione_autore.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <set>
 #include <cctype>
 #include <fstream>
 #include <regex>
@@ -18,7 +21,9 @@
 #include <tinyxml2.h>
 
 #include "scenario/compilati/ispeziona.h"
+#include "formato/codifiche.h"
 #include "scenario/mappa/oggetti_mappa.h"
+#include "scenario/mappa/provenienza_mappa.h"
 #include "text/codifica.h"
 #include "core/memorizza_percorso.h"
 #include "scenari_generati.h"
@@ -224,9 +229,10 @@ TEST(Mappa, WithoutLineProfileOnlyTheChartsAreDrawn) {
   EXPECT_EQ(con_id(d, "scale"), nullptr);
   EXPECT_NE(con_id(d, "distance"), nullptr);
   EXPECT_TRUE(ha_testo(d, "no line profile file: only the charts along the line"));
-  // The station names, three charts, the distance axis, and the two charts of
-  // the run with the hover strips of its speed.
-  EXPECT_EQ(quanti(d, "g"), 8u);
+  // The station names, three charts, the distance axis and its row of the
+  // progressives, the legend, and the two charts of the run with the hover
+  // strips of its speed.
+  EXPECT_EQ(quanti(d, "g"), 10u);
   for (const std::string& n : nomi_stazioni(s.punti)) EXPECT_TRUE(ha_testo(d, n)) << n;
 }
 
@@ -666,6 +672,269 @@ TEST(Mappa, TheTrainsRunIsDrawnOverItsCeilingWithTheTrainGraph) {
   for (const elemento_xml& e : parte.elementi) frenate_parte += e.attributo("class") == "braking";
   EXPECT_GT(frenate_parte, 0u);
   EXPECT_LT(frenate_parte, frenate);
+}
+
+}  // namespace
+
+namespace {
+
+// The texts of a group of the drawing, in order, but its last (the row's title).
+std::vector<std::string> testi_del_gruppo(const documento_xml& d, const std::string& id) {
+  std::vector<std::string> t;
+  bool dentro = false;
+  for (const elemento_xml& e : d.elementi) {
+    if (e.nome == "g") dentro = e.attributo("id") == id;
+    if (dentro && e.nome == "text") t.push_back(e.testo);
+  }
+  if (!t.empty()) t.pop_back();
+  return t;
+}
+
+std::string titolo_riga(const documento_xml& d, const std::string& id) {
+  bool dentro = false;
+  std::string ultimo;
+  for (const elemento_xml& e : d.elementi) {
+    if (e.nome == "g") dentro = e.attributo("id") == id;
+    if (dentro && e.nome == "text") ultimo = e.testo;
+  }
+  return ultimo;
+}
+
+// The axis shows, under the metres, the kilometre the author's progressives
+// give at each tick; where none is in force, nothing; with none at all, no row.
+opzioni_disegno parte_di(int64_t da, int64_t a) {
+  opzioni_disegno o;
+  o.da = da;
+  o.a = a;
+  return o;
+}
+
+TEST(Mappa, TheDistanceAxisShowsTheAuthorsKilometres) {
+  const modello incorporato = prova::scenario_incorporato();
+  modello senza = incorporato;
+  for (int k : {progressiva_tre, progressiva_due, progressiva_uno}) senza.punti[static_cast<size_t>(k)] = {};
+  // The line's progressive (stored first, in progressiva_tre) only from 10 km,
+  // and a second from 30 km, counting down from 50 km.
+  modello due = incorporato;
+  ASSERT_EQ(due.punti[progressiva_tre].inizio, 0);
+  ASSERT_EQ(due.punti[progressiva_due].fine, 0);
+  due.punti[progressiva_tre].inizio = 10000;
+  due.punti[progressiva_due].inizio = 30000;
+  due.punti[progressiva_due].fine = 50000;
+  due.punti[progressiva_due].posizione = 0;
+  const struct {
+    const char* caso;
+    const modello& m;
+    opzioni_disegno o;
+    std::vector<std::string> metri, km;  // the first ticks of each row
+  } casi[] = {
+      {"whole line", incorporato, opzioni_disegno{}, {"0", "5", "10"}, {"150.3", "145.3", "140.3"}},
+      {"20 to 40 km, a tick a km", incorporato, parte_di(20000, 40000), {"20", "21", "22"}, {"130.3", "129.3", "128.3"}},
+      {"a short part, three decimals", incorporato, parte_di(20000, 20300), {"20", "20.02", "20.04"},
+       {"130.300", "130.280", "130.260"}},
+      {"a progressive from 10 km, another from 30 km; two decimals", due, parte_di(25000, 35000),
+       {"25", "25.5", "26"}, {"135.30", "134.80", "134.30"}},
+  };
+  for (const auto& c : casi) {
+    const documento_xml d = disegno_di(c.m, c.o);
+    const std::vector<std::string> metri = testi_del_gruppo(d, "distance"), km = testi_del_gruppo(d, "kilometre-posts");
+    ASSERT_GE(metri.size(), 3u) << c.caso;
+    ASSERT_EQ(km.size(), metri.size()) << c.caso;
+    EXPECT_EQ(std::vector<std::string>(metri.begin(), metri.begin() + 3), c.metri) << c.caso;
+    EXPECT_EQ(std::vector<std::string>(km.begin(), km.begin() + 3), c.km) << c.caso;
+    EXPECT_EQ(titolo_riga(d, "distance"), "km along the line") << c.caso;
+    EXPECT_EQ(titolo_riga(d, "kilometre-posts"), "km by the progressives") << c.caso;
+  }
+  // Past 30 km the second progressive is in force: 50 km at 30 km, counting down.
+  {
+    const documento_xml d = disegno_di(due, parte_di(25000, 35000));
+    const std::vector<std::string> metri = testi_del_gruppo(d, "distance"), km = testi_del_gruppo(d, "kilometre-posts");
+    const auto i = static_cast<size_t>(std::find(metri.begin(), metri.end(), "30") - metri.begin());
+    ASSERT_LT(i + 2, km.size());
+    EXPECT_EQ(km[i], "50.00");
+    EXPECT_EQ(km[i + 2], "49.00");
+  }
+  // Before every progressive, the metres alone.
+  {
+    const documento_xml d = disegno_di(due, parte_di(0, 20000));
+    const std::vector<std::string> metri = testi_del_gruppo(d, "distance"), km = testi_del_gruppo(d, "kilometre-posts");
+    EXPECT_EQ(metri.front(), "0");
+    ASSERT_FALSE(km.empty());
+    EXPECT_EQ(km.size(), metri.size() - static_cast<size_t>(std::count_if(metri.begin(), metri.end(), [](const std::string& m) {
+                                         return std::stod(m) < 10;
+                                       })));
+    EXPECT_EQ(km.front(), "150.3");
+  }
+  // No progressive: only the metres.
+  const documento_xml d = disegno_di(senza, {});
+  EXPECT_FALSE(testi_del_gruppo(d, "distance").empty());
+  EXPECT_EQ(con_id(d, "kilometre-posts"), nullptr);
+  EXPECT_FALSE(ha_testo(d, "km by the progressives"));
+}
+
+double numero(const elemento_xml& e, const char* a) { return std::stod(e.attributo(a)); }
+
+// The grid's 7 km past the line's end take a narrow band of the charts, cut
+// off on the axis; what stands there stays on the charts, and every position
+// the drawing reports is where it is drawn.
+TEST(Mappa, TheTailPastTheLineIsNarrowAndWhatStandsThereStaysVisible) {
+  using namespace misure_mappa;
+  // The scale: the line at full width less the band, the tail in it, and back.
+  const finestra_mappa f = finestra_mappa::di(0, 69050, 62000);
+  ASSERT_TRUE(f.stretta());
+  EXPECT_DOUBLE_EQ(f.x(0), sinistra);
+  EXPECT_DOUBLE_EQ(f.x(62000), sinistra + larghezza - finestra_mappa::coda_massima);
+  EXPECT_DOUBLE_EQ(f.x(69050), sinistra + larghezza);
+  for (double m : {0.0, 1234.0, 61999.0, 62000.0, 62001.0, 65000.0, 69050.0}) EXPECT_NEAR(f.metro(f.x(m)), m, 1e-6) << m;
+  // No band where the tail is short, none when the window ends before the line's end or starts past it.
+  const struct {
+    int64_t da, a, lunghezza;
+    bool stretta;
+  } finestre[] = {{0, 69050, 68000, false}, {0, 40000, 62000, false}, {63000, 69050, 62000, false},
+                  {60000, 69050, 62000, true},  {0, 69050, 0, false}};
+  for (const auto& c : finestre) {
+    const finestra_mappa g = finestra_mappa::di(c.da, c.a, c.lunghezza);
+    EXPECT_EQ(g.stretta(), c.stretta) << c.da << " " << c.a << " " << c.lunghezza;
+    if (!g.stretta()) {
+      EXPECT_DOUBLE_EQ(g.x(static_cast<double>(c.a)), sinistra + larghezza);
+    }
+  }
+
+  const modello incorporato = prova::scenario_incorporato();
+  const documento_xml d = disegno_di(incorporato, {});
+  const double ginocchio = sinistra + larghezza - finestra_mappa::coda_massima;
+  size_t bande = 0, rotture = 0;
+  for (const elemento_xml& e : d.elementi) {
+    if (e.attributo("class") == "tail" && e.nome == "rect") {
+      ++bande;
+      EXPECT_DOUBLE_EQ(numero(e, "x"), ginocchio);
+      EXPECT_DOUBLE_EQ(numero(e, "width"), finestra_mappa::coda_massima);
+    }
+    rotture += e.attributo("class") == "axis-break";
+  }
+  EXPECT_EQ(bande, 2u);  // under the line's charts and the run's
+  EXPECT_GT(rotture, 0u);
+  // The axis ends at the grid's end, inside the band.
+  EXPECT_EQ(testi_del_gruppo(d, "distance").back(), "69.05");
+  // The hover strips of the run report the metre drawn under them.
+  size_t strisce = 0;
+  const std::regex passaggio(R"((\d+) m \(.*)");
+  for (size_t i = 0; i + 1 < d.elementi.size(); ++i) {
+    const elemento_xml& e = d.elementi[i];
+    std::smatch m;
+    if (e.nome != "rect" || d.elementi[i + 1].nome != "title" || e.attributo("width") != "10.0") continue;
+    if (!std::regex_match(d.elementi[i + 1].testo, m, passaggio)) continue;
+    ++strisce;
+    const double metro = std::stod(m[1]);
+    EXPECT_NEAR(f.x(metro), numero(e, "x") + 5, 0.5) << d.elementi[i + 1].testo;
+  }
+  EXPECT_GT(strisce, 100u);
+
+  // A line that ends at 55 km: the last station (at 55.5 km) stands in the tail,
+  // and its line across the charts is in the band.
+  modello corta = incorporato;
+  corta.punti[punto_treno].fine = 55000;
+  const documento_xml c = disegno_di(corta, {});
+  const std::string ultima = nomi_stazioni(corta.punti).back();
+  const finestra_mappa fc = finestra_mappa::di(0, 69050, 55000);
+  size_t nella_coda = 0;
+  for (size_t i = 0; i + 1 < c.elementi.size(); ++i) {
+    const elemento_xml& e = c.elementi[i];
+    if (e.nome == "line" && c.elementi[i + 1].nome == "title" && c.elementi[i + 1].testo == ultima) {
+      EXPECT_GT(numero(e, "x1"), fc.x(55000)) << ultima;
+      EXPECT_LT(numero(e, "x1"), sinistra + larghezza) << ultima;
+      ++nella_coda;
+    }
+  }
+  EXPECT_EQ(nella_coda, 2u);  // across the line's charts and the train graph
+  // A part of the line inside it has no band; one that holds its end has.
+  auto bande_di = [](const documento_xml& x) {
+    return std::count_if(x.elementi.begin(), x.elementi.end(), [](const elemento_xml& e) { return e.attributo("class") == "tail"; });
+  };
+  EXPECT_EQ(bande_di(disegno_di(incorporato, {20000, 40000, ""})), 0);
+  EXPECT_GT(bande_di(disegno_di(incorporato, {55000, 69050, ""})), 0);
+}
+
+// The kinds of mark the drawing holds (the legend's symbols aside), by what
+// each looks like.
+std::set<std::string> segni_disegnati(const documento_xml& d) {
+  std::set<std::string> s;
+  for (size_t i = 0; i < d.elementi.size(); ++i) {
+    const elemento_xml& e = d.elementi[i];
+    const std::string classe = e.attributo("class"), fill = e.attributo("fill"), stroke = e.attributo("stroke");
+    if (classe.rfind("legend-", 0) == 0) continue;
+    const std::string titolo = i + 1 < d.elementi.size() && d.elementi[i + 1].nome == "title" ? d.elementi[i + 1].testo : "";
+    if (e.nome == "circle" && titolo.rfind("station ", 0) == 0) s.insert("station");
+    if (e.nome == "circle" && fill == "#c62828") s.insert("signal");
+    if ((e.nome == "polyline" && stroke == "#ef6c00") || (e.nome == "rect" && fill == "#ef6c00") || classe == "slowdown") {
+      s.insert("slowdown");
+    }
+    if (e.nome == "rect" && fill == "#1565c0") s.insert("sign-board");
+    if (e.nome == "rect" && fill == "#2e7d32") s.insert("indicator-boards");
+    if ((e.nome == "rect" && e.attributo("width") == "7.0") || (e.nome == "circle" && fill == "#c62828" && e.attributo("r") == "4")) {
+      s.insert("crowd");
+    }
+    if (e.nome == "path" && fill == "#6a1b9a") s.insert("curve");
+    if (classe == "change") s.insert("change");
+    if (titolo.rfind("end of line at", 0) == 0 || e.attributo("stroke-dasharray") == "6,4") s.insert("end-of-line");
+    if (classe == "tail") s.insert("tail");
+  }
+  return s;
+}
+
+std::set<std::string> voci_legenda(const documento_xml& d) {
+  std::set<std::string> s;
+  for (const elemento_xml& e : d.elementi) {
+    const std::string classe = e.attributo("class");
+    if (classe.rfind("legend-", 0) == 0) s.insert(classe.substr(7));
+  }
+  return s;
+}
+
+TEST(Mappa, TheLegendNamesEveryMarkDrawnAndOnlyThose) {
+  const modello incorporato = prova::scenario_incorporato();
+  prova::cartella_temporanea dir;
+  compilazione_autore k;
+  richiesta_compilazione r;
+  r.percorso_linea = dir.scrivi("Morsalo_Torvia_linea.txt", prova::testo_linea_incorporato());
+  r.percorso_treno = dir.scrivi("Morsalo_Torvia_R20417-.txt", prova::testo_treno_incorporato());
+  ASSERT_FALSE(prepara_compilazione(r, k));
+  ASSERT_EQ(esegui_compilazione(k, 1), std::nullopt);
+  const provenienza_mappa pv{k.traccia, k.linea, k.treno};
+  const vista_scenario con_record{k.m.punti, k.m.celle, &k.m.profilo, &pv};
+  const scenario_binario senza_linea = decodifica(file_incorporati(), false);
+
+  const struct {
+    const char* caso;
+    documento_xml d;
+    std::set<std::string> attese;
+  } casi[] = {
+      {"from files", disegno(decodifica(file_incorporati(), true)),
+       {"station", "signal", "slowdown", "sign-board", "indicator-boards", "crowd", "end-of-line", "tail"}},
+      {"naming records", lettore_xml::leggi(disegna_mappa(con_record).svg),
+       {"station", "signal", "slowdown", "sign-board", "indicator-boards", "curve", "change", "end-of-line", "tail"}},
+      {"20 to 30 km", disegno_di(incorporato, {20000, 30000, ""}), {}},
+      {"no line profile", disegno(senza_linea), {"station", "slowdown", "end-of-line", "tail"}},
+  };
+  for (const auto& c : casi) {
+    EXPECT_EQ(c.d.errore, "") << c.caso;
+    ASSERT_NE(con_id(c.d, "legend"), nullptr) << c.caso;
+    EXPECT_EQ(voci_legenda(c.d), segni_disegnati(c.d)) << c.caso;
+    if (!c.attese.empty()) {
+      EXPECT_EQ(voci_legenda(c.d), c.attese) << c.caso;
+    }
+  }
+  // Between 20 and 30 km: no slowdown, no end of line, no tail.
+  const std::set<std::string> parte = voci_legenda(casi[2].d);
+  for (const char* assente : {"slowdown", "end-of-line", "tail", "crowd"}) EXPECT_EQ(parte.count(assente), 0u) << assente;
+  EXPECT_EQ(parte.count("station"), 1u);
+  // Each entry has its words beside its symbol.
+  for (const char* parola : {"station", "start of a curve", "where a record changes the limit, gradient or adhesion",
+                             "end of line", "beyond the line's end, drawn narrow"}) {
+    EXPECT_TRUE(ha_testo(casi[1].d, parola)) << parola;
+  }
+  EXPECT_TRUE(ha_testo(casi[0].d, "markers that touch, drawn as one (its tooltip lists them)"));
+  EXPECT_TRUE(ha_testo(casi[3].d, "slowdown"));
 }
 
 }  // namespace

@@ -143,6 +143,16 @@
     const r = svg.getBoundingClientRect();
     const x = (clientX - r.left) / r.width * LARGHEZZA_SVG;
     const p = parte();
+    // Past the line's end the map may draw the grid's tail narrow: its axis
+    // then says where the narrow band starts.
+    const asse = svg.querySelector('#distance');
+    const xc = asse && asse.dataset.tailX ? Number(asse.dataset.tailX) : NaN;
+    if (!isNaN(xc)) {
+      const da = Number(asse.dataset.from), a = Number(asse.dataset.to), mc = Number(asse.dataset.tailFrom);
+      const m = x <= xc ? da + (x - SINISTRA) / (xc - SINISTRA) * (mc - da)
+        : mc + (x - xc) / (SINISTRA + LARGHEZZA - xc) * (a - mc);
+      return { m: m, x: x, r: r };
+    }
     return { m: p.from + (x - SINISTRA) / LARGHEZZA * (p.to - p.from), x: x, r: r };
   }
 

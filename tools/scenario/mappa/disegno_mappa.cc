@@ -33,6 +33,8 @@ const char* const colore_rallentamento = "#ef6c00";
 const char* const colore_cartello = "#1565c0";
 const char* const colore_indicatore = "#2e7d32";
 const char* const colore_curva = "#6a1b9a";
+const char* const colore_coda = "#90a4ae";
+constexpr double altezza_riga_legenda = 16;
 
 std::string n(double v) { return numero_svg(v); }
 
@@ -103,11 +105,14 @@ std::string titolo_gruppo(const vista_scenario& s, const gruppo_celle& g, const 
 double y_scala(const piano& pn, double alto) { return alto + spazio_sopra + pn.altezza() + spazio_sotto + 16; }
 
 // The y below the plan, its scale and the legend: where the charts start.
-double sotto_piano_e_legenda(const piano& pn, double alto) { return y_scala(pn, alto) + 30 + 30; }
+// The legend keeps room for two rows.
+double sotto_piano_e_legenda(const piano& pn, double alto) {
+  return y_scala(pn, alto) + 30 + altezza_riga_legenda + 30;
+}
 
 // The plan, its labels and its scale from height `alto`; returns the y below.
 double disegna_piano(scrittore_svg& svg, const vista_scenario& s, const piano& pn, const oggetti_mappa& o,
-                     const finestra_mappa& f, double alto, size_t& omesse) {
+                     const finestra_mappa& f, double alto, size_t& omesse, segni_mappa& segni) {
   const double y0 = alto + spazio_sopra;
   std::vector<richiesta_etichetta> etichette;
   auto assoluto = [&](p2 q) { return p2{sinistra + q.x, y0 + q.y}; };
@@ -126,6 +131,7 @@ double disegna_piano(scrittore_svg& svg, const vista_scenario& s, const piano& p
     const int64_t da = std::max(int64_t{r[0]} * metri_per_cella, f.da);
     const int64_t a = std::min(int64_t{r[1]} * metri_per_cella, f.a);
     if (a < da) continue;
+    segni.rallentamento = true;
     const int64_t passo = std::max<int64_t>(1, (a - da) / 200);
     std::vector<p2> tratto;
     // Points that fall within a step of the plan's thinning of the one before
@@ -144,18 +150,23 @@ double disegna_piano(scrittore_svg& svg, const vista_scenario& s, const piano& p
     etichette.push_back({assoluto(tratto.front()), formato("%d km/h", s.celle[static_cast<size_t>(r[0])].valore),
                          priorita_etichetta::altro});
   }
-  auto quadrati = [&](const std::vector<int32_t>& celle, const char* colore, const char* nomi, const char* genere) {
+  auto quadrati = [&](const std::vector<int32_t>& celle, const char* colore, const char* nomi, const char* genere,
+                      bool& segno) {
     for (const gruppo_celle& g : aggrega(celle, pn, f, !pv)) {
+      segno = true;
+      segni.gruppo = segni.gruppo || g.quante > 1;
       const double lato = g.quante > 1 ? 7 : 5;
       svg.vuoto("rect", {{"x", n(g.dove.x - lato / 2)}, {"y", n(g.dove.y - lato / 2)}, {"width", n(lato)},
                          {"height", n(lato)}, {"fill", colore}},
                 titolo_gruppo(s, g, nomi), dati(g.prima, genere));
     }
   };
-  quadrati(o.avvisi, colore_rallentamento, parola_mappa::gruppo_avvisi, "rallentamento");
-  quadrati(o.cartelli, colore_cartello, parola_mappa::gruppo_cartelli, "cartello_indicatore");
-  quadrati(o.indicatori, colore_indicatore, parola_mappa::gruppo_indicatori, "indicatori_vmax");
+  quadrati(o.avvisi, colore_rallentamento, parola_mappa::gruppo_avvisi, "rallentamento", segni.rallentamento);
+  quadrati(o.cartelli, colore_cartello, parola_mappa::gruppo_cartelli, "cartello_indicatore", segni.cartello);
+  quadrati(o.indicatori, colore_indicatore, parola_mappa::gruppo_indicatori, "indicatori_vmax", segni.indicatori);
   for (const gruppo_celle& g : aggrega(o.segnali, pn, f, !pv)) {
+    segni.segnale = true;
+    segni.gruppo = segni.gruppo || g.quante > 1;
     svg.vuoto("circle", {{"cx", n(g.dove.x)}, {"cy", n(g.dove.y)}, {"r", g.quante > 1 ? "4" : "3"},
                          {"fill", colore_segnale}},
               titolo_gruppo(s, g, parola_mappa::gruppo_segnali), dati(g.prima, "segnale"));
@@ -164,6 +175,7 @@ double disegna_piano(scrittore_svg& svg, const vista_scenario& s, const piano& p
   if (pv) {
     for (const record_in_posizione& r : record_del_genere(*pv, "curva")) {
       if (!f.contiene(r.posizione) || r.cella == nessuno) continue;
+      segni.curva = true;
       const p2 q = pn.a_metro(r.posizione);
       svg.vuoto("path", {{"d", formato("M%.1f,%.1f l3,-7 l3,7 z", q.x - 3, q.y - 3)}, {"fill", colore_curva},
                          {"fill-opacity", "0.7"}},
@@ -189,6 +201,7 @@ double disegna_piano(scrittore_svg& svg, const vista_scenario& s, const piano& p
   }
   const int32_t fine_linea = s.punti[punto_treno].fine;
   if (fine_linea > 0 && f.contiene(fine_linea)) {
+    segni.fine_linea = true;
     const p2 q = pn.a_metro(fine_linea);
     svg.vuoto("path", {{"d", formato("M%.1f,%.1f H%.1f", q.x - 6, q.y, q.x + 6)}, {"stroke", "black"},
                        {"stroke-width", "3"}},
@@ -197,6 +210,7 @@ double disegna_piano(scrittore_svg& svg, const vista_scenario& s, const piano& p
   }
   for (const stazione_mappa& st : stazioni_di(s.punti)) {
     if (!f.contiene(st.posizione)) continue;
+    segni.stazione = true;
     const p2 q = pn.a_metro(st.posizione);
     svg.vuoto("circle", {{"cx", n(q.x)}, {"cy", n(q.y)}, {"r", "5"}, {"fill", "white"}, {"stroke", "black"},
                          {"stroke-width", "1.5"}},
@@ -225,29 +239,80 @@ double disegna_piano(scrittore_svg& svg, const vista_scenario& s, const piano& p
   return y + 30;
 }
 
-void legenda(scrittore_svg& svg, double y, lingua l) {
+// The legend: a symbol and its words for each kind of mark the drawing
+// holds, in rows of the charts' width.
+void legenda(scrittore_svg& svg, double y, const segni_mappa& segni, lingua l) {
+  enum class simbolo { cerchio, quadrato, quadrato_grande, triangolo, anello, barra, banda, fascia };
   struct voce {
+    bool presente;
+    const char* marchio;  // the class of its symbol: "legend-station", ...
+    simbolo forma;
     const char* colore;
     const char* testo;
-    bool cerchio;
   };
-  const voce voci[] = {{"white", parola_mappa::legenda_stazione, true},
-                       {colore_segnale, parola_mappa::legenda_segnale, true},
-                       {colore_rallentamento, parola_mappa::legenda_rallentamento, false},
-                       {colore_cartello, parola_mappa::legenda_cartello, false},
-                       {colore_indicatore, parola_mappa::legenda_indicatori, false}};
+  const voce voci[] = {
+      {segni.stazione, "legend-station", simbolo::cerchio, "white", parola_mappa::legenda_stazione},
+      {segni.segnale, "legend-signal", simbolo::cerchio, colore_segnale, parola_mappa::legenda_segnale},
+      {segni.rallentamento, "legend-slowdown", simbolo::quadrato, colore_rallentamento, parola_mappa::legenda_rallentamento},
+      {segni.rallentamento_grafico && !segni.rallentamento, "legend-slowdown", simbolo::fascia, colore_rallentamento,
+       parola_mappa::legenda_rallentamento_grafico},
+      {segni.cartello, "legend-sign-board", simbolo::quadrato, colore_cartello, parola_mappa::legenda_cartello},
+      {segni.indicatori, "legend-indicator-boards", simbolo::quadrato, colore_indicatore, parola_mappa::legenda_indicatori},
+      {segni.gruppo, "legend-crowd", simbolo::quadrato_grande, "#616161", parola_mappa::legenda_gruppo},
+      {segni.curva, "legend-curve", simbolo::triangolo, colore_curva, parola_mappa::legenda_curva},
+      {segni.cambio, "legend-change", simbolo::anello, "#616161", parola_mappa::legenda_cambio},
+      {segni.fine_linea, "legend-end-of-line", simbolo::barra, "black", parola_mappa::fine_linea},
+      {segni.coda, "legend-tail", simbolo::banda, colore_coda, parola_mappa::legenda_coda},
+  };
   svg.apri("g", {{"id", "legend"}, {"transform", formato("translate(%.1f %.1f)", sinistra, y)}});
-  double x = 0;
+  double x = 0, riga = 0;
   for (const voce& v : voci) {
-    if (v.cerchio) {
-      svg.vuoto("circle", {{"cx", n(x + 5)}, {"cy", "-4"}, {"r", "4"}, {"fill", v.colore}, {"stroke", "black"},
-                           {"stroke-width", "1"}});
-    } else {
-      svg.vuoto("rect", {{"x", n(x + 1)}, {"y", "-8"}, {"width", "8"}, {"height", "8"}, {"fill", v.colore}});
-    }
+    if (!v.presente) continue;
     const std::string testo = parole_mappa(l, v.testo);
-    svg.testo({{"x", n(x + 14)}, {"y", "0"}}, testo);
-    x += 40 + 6.5 * static_cast<double>(testo.size());
+    // Its width by the characters (not the bytes), at the font's average
+    // width: an entry's gap takes a long word's excess.
+    const double largo = 36 + (larghezza_testo(testo) - 4) * 5.7 / 7;
+    if (x > 0 && x + largo - 26 > larghezza) {
+      x = 0;
+      riga += altezza_riga_legenda;
+    }
+    const std::string cy = n(riga - 4), alto = n(riga - 8);
+    switch (v.forma) {
+      case simbolo::cerchio:
+        svg.vuoto("circle", {{"class", v.marchio}, {"cx", n(x + 5)}, {"cy", cy}, {"r", "4"}, {"fill", v.colore},
+                             {"stroke", "black"}, {"stroke-width", "1"}});
+        break;
+      case simbolo::quadrato:
+        svg.vuoto("rect", {{"class", v.marchio}, {"x", n(x + 1)}, {"y", alto}, {"width", "8"}, {"height", "8"},
+                           {"fill", v.colore}});
+        break;
+      case simbolo::quadrato_grande:
+        svg.vuoto("rect", {{"class", v.marchio}, {"x", n(x)}, {"y", n(riga - 9)}, {"width", "10"}, {"height", "10"},
+                           {"fill", v.colore}});
+        break;
+      case simbolo::triangolo:
+        svg.vuoto("path", {{"class", v.marchio}, {"d", formato("M%.1f,%.1f l4,-9 l4,9 z", x + 1, riga)},
+                           {"fill", v.colore}, {"fill-opacity", "0.7"}});
+        break;
+      case simbolo::anello:
+        svg.vuoto("circle", {{"class", v.marchio}, {"cx", n(x + 5)}, {"cy", cy}, {"r", "3"}, {"fill", "white"},
+                             {"stroke", v.colore}, {"stroke-width", "1.5"}});
+        break;
+      case simbolo::barra:
+        svg.vuoto("path", {{"class", v.marchio}, {"d", formato("M%.1f,%.1f V%.1f", x + 5, riga - 10, riga + 2)},
+                           {"stroke", v.colore}, {"stroke-width", "1"}, {"stroke-dasharray", "3,2"}});
+        break;
+      case simbolo::banda:
+        svg.vuoto("rect", {{"class", v.marchio}, {"x", n(x)}, {"y", n(riga - 10)}, {"width", "10"}, {"height", "12"},
+                           {"fill", v.colore}, {"fill-opacity", "0.3"}, {"stroke", "#90a4ae"}});
+        break;
+      case simbolo::fascia:
+        svg.vuoto("rect", {{"class", v.marchio}, {"x", n(x)}, {"y", n(riga - 10)}, {"width", "10"}, {"height", "12"},
+                           {"fill", v.colore}, {"fill-opacity", "0.25"}});
+        break;
+    }
+    svg.testo({{"x", n(x + 14)}, {"y", n(riga)}}, testo);
+    x += largo;
   }
   svg.chiudi();
 }
@@ -264,9 +329,10 @@ esito_disegno disegna_mappa(const vista_scenario& vista, const opzioni_disegno& 
   s.parole = opz.parole;
   const oggetti_mappa o = raccogli_oggetti(s.celle);
   const int64_t fine_celle = static_cast<int64_t>(s.celle.size()) * metri_per_cella;
-  finestra_mappa f{0, std::max<int64_t>(fine_celle, 1)};
-  if (opz.da) f.da = std::clamp<int64_t>(*opz.da, 0, fine_celle - 1);
-  if (opz.a) f.a = std::clamp<int64_t>(*opz.a, f.da + 1, std::max(fine_celle, f.da + 1));
+  int64_t da = 0, a = std::max<int64_t>(fine_celle, 1);
+  if (opz.da) da = std::clamp<int64_t>(*opz.da, 0, fine_celle - 1);
+  if (opz.a) a = std::clamp<int64_t>(*opz.a, da + 1, std::max(fine_celle, da + 1));
+  const finestra_mappa f = finestra_mappa::di(da, a, s.punti[punto_treno].fine);
   const bool parte = opz.da || opz.a;
 
   // The header comes first in the file but is known last (the labels left
@@ -286,10 +352,11 @@ esito_disegno disegna_mappa(const vista_scenario& vista, const opzioni_disegno& 
     // (on a long line each is tens of milliseconds of a preview's save).
     std::string corpo_grafici;
     size_t omesse_grafici = 0;
+    segni_mappa segni, segni_grafici;
     const double y_grafici = sotto_piano_e_legenda(*pn, y);
     auto grafici = [&]() {
       scrittore_svg g(corpo_grafici);
-      const double yg = disegna_grafici(g, s, o, f, false, y_grafici, omesse_grafici);
+      const double yg = disegna_grafici(g, s, o, f, false, y_grafici, omesse_grafici, segni_grafici);
       return disegna_grafici_marcia(g, s, o, f, s.dati, yg);
     };
     std::future<double> fine_grafici;
@@ -298,16 +365,22 @@ esito_disegno disegna_mappa(const vista_scenario& vista, const opzioni_disegno& 
     } catch (const std::system_error&) {
       fine_grafici = std::async(std::launch::deferred, grafici);  // no thread to be had: one after the other
     }
-    y = disegna_piano(svg, s, *pn, o, f, y, omesse);
-    legenda(svg, y, s.parole);
+    y = disegna_piano(svg, s, *pn, o, f, y, omesse, segni);
+    // The legend names the charts' marks too: it is drawn when they are.
+    const double y_legenda = y;
     y = fine_grafici.get();
+    segni |= segni_grafici;
+    legenda(svg, y_legenda, segni, s.parole);
     corpo += corpo_grafici;
     omesse += omesse_grafici;
   } else {
     svg.testo({{"x", n(sinistra)}, {"y", n(y + 16)}, {"fill", "#444"}},
               parole_mappa(s.parole, s.profilo ? parola_mappa::profilo_illeggibile : parola_mappa::senza_profilo));
     y += 20;
-    y = disegna_grafici(svg, s, o, f, true, y, omesse);
+    segni_mappa segni;
+    y = disegna_grafici(svg, s, o, f, true, y, omesse, segni);
+    legenda(svg, y + 4, segni, s.parole);
+    y += 4 + 2 * altezza_riga_legenda;
     y = disegna_grafici_marcia(svg, s, o, f, s.dati, y);
   }
 

@@ -17,6 +17,7 @@ using namespace misure_mappa;
 namespace {
 
 const char* const colore_rallentamento = "#ef6c00";
+const char* const colore_coda = "#90a4ae";
 constexpr double spazio_nomi = 90;  // room above the charts for the station names
 
 std::string n(double v) { return numero_svg(v); }
@@ -55,7 +56,7 @@ std::string gradini(const std::vector<int>& valori, size_t k0, size_t k1, const 
 // drawn under the series in its own colour (the speed limit the slowdowns
 // dip from).
 double grafico(scrittore_svg& svg, const serie& s, const std::vector<int>* sotto, size_t k0, size_t k1,
-               const finestra_mappa& f, double alto, const provenienza_mappa* pv) {
+               const finestra_mappa& f, double alto, const provenienza_mappa* pv, bool& cambi) {
   int v_min = 0, v_max = 0;
   for (size_t k = k0; k <= k1; ++k) {
     v_min = std::min(v_min, s.valori[k]);
@@ -90,6 +91,7 @@ double grafico(scrittore_svg& svg, const serie& s, const std::vector<int>* sotto
       if (!f.contiene(r.posizione) || r.cella == nessuno) continue;
       const int32_t k = r.cella;
       if (k < static_cast<int32_t>(k0) || k > static_cast<int32_t>(k1)) continue;
+      cambi = true;
       svg.vuoto("circle", {{"class", "change"}, {"cx", n(f.x(static_cast<double>(r.posizione)))},
                            {"cy", n(y(s.valori[static_cast<size_t>(k)]))}, {"r", "3"}, {"fill", "white"},
                            {"stroke", s.colore}, {"stroke-width", "1.5"}},
@@ -105,7 +107,7 @@ double grafico(scrittore_svg& svg, const serie& s, const std::vector<int>* sotto
 }  // namespace
 
 double disegna_grafici(scrittore_svg& svg, const vista_scenario& s, const oggetti_mappa& o, const finestra_mappa& f,
-                       bool con_nomi, double alto, size_t& omesse) {
+                       bool con_nomi, double alto, size_t& omesse, segni_mappa& segni) {
   const std::vector<cella>& c = s.celle;
   if (c.empty()) return alto;
   // The cells of the part shown; at the end of the line, the cells that no
@@ -125,6 +127,7 @@ double disegna_grafici(scrittore_svg& svg, const vista_scenario& s, const oggett
     for (const stazione_mappa& st : stazioni) {
       if (!f.contiene(st.posizione)) continue;
       const double x = f.x(st.posizione);
+      segni.stazione = true;
       svg.vuoto("circle", {{"cx", n(x)}, {"cy", n(y)}, {"r", "4"}, {"fill", "white"}, {"stroke", "black"}},
                 titolo_stazione(st, s.parole),
                 dati_record(pv, record_della_stazione(pv, st.record), "stazione", st.posizione,
@@ -153,11 +156,12 @@ double disegna_grafici(scrittore_svg& svg, const vista_scenario& s, const oggett
       in_forza[k] = std::min(in_forza[k], v);
     }
   }
-  y = grafico(svg, {parole_mappa(s.parole, parola_mappa::limite_velocita), std::move(in_forza), "#6a1b9a", "velocita"}, &limite, k0, k1, f, y, pv);
+  y = grafico(svg, {parole_mappa(s.parole, parola_mappa::limite_velocita), std::move(in_forza), "#6a1b9a", "velocita"}, &limite, k0, k1, f, y, pv, segni.cambio);
   // The dips named, where they are.
   for (const auto& r : o.rallentamenti) {
     const int64_t da = int64_t{r[0]} * metri_per_cella, a = int64_t{r[1]} * metri_per_cella;
     if (a < f.da || da > f.a) continue;
+    segni.rallentamento_grafico = true;
     const double x0 = f.x(static_cast<double>(std::max(da, f.da)));
     const double x1 = std::max(f.x(static_cast<double>(std::min(a, f.a))), x0 + 2);
     svg.vuoto("rect", {{"class", "slowdown"}, {"x", n(x0)}, {"y", n(y - 22 - altezza_grafico)},
@@ -171,8 +175,8 @@ double disegna_grafici(scrittore_svg& svg, const vista_scenario& s, const oggett
                                luogo_della_cella(r[0], regola_del_tipo(c[static_cast<size_t>(r[0])].tipo)))
                  : std::vector<attributo_svg>{});
   }
-  y = grafico(svg, {parole_mappa(s.parole, parola_mappa::pendenza), std::move(pendenza), "#00695c", "pendenza"}, nullptr, k0, k1, f, y, pv);
-  y = grafico(svg, {parole_mappa(s.parole, parola_mappa::aderenza), std::move(aderenza), "#4e342e", "aderenza"}, nullptr, k0, k1, f, y, pv);
+  y = grafico(svg, {parole_mappa(s.parole, parola_mappa::pendenza), std::move(pendenza), "#00695c", "pendenza"}, nullptr, k0, k1, f, y, pv, segni.cambio);
+  y = grafico(svg, {parole_mappa(s.parole, parola_mappa::aderenza), std::move(aderenza), "#4e342e", "aderenza"}, nullptr, k0, k1, f, y, pv, segni.cambio);
 
   // The stations and the end of the line across the charts.
   for (const stazione_mappa& st : stazioni) {
@@ -184,22 +188,85 @@ double disegna_grafici(scrittore_svg& svg, const vista_scenario& s, const oggett
   }
   const int32_t lunghezza = s.punti[punto_treno].fine;
   if (lunghezza > 0 && f.contiene(lunghezza)) {
+    segni.fine_linea = true;
     const double x = f.x(lunghezza);
     svg.vuoto("line", {{"x1", n(x)}, {"x2", n(x)}, {"y1", n(cima)}, {"y2", n(y - 22)}, {"stroke", "black"},
                        {"stroke-dasharray", "6,4"}});
     svg.testo({{"x", n(x + 4)}, {"y", n(cima + 12)}}, parole_mappa(s.parole, parola_mappa::fine_linea));
   }
 
-  // The distance along the line.
-  const double passo = passo_tondo(static_cast<double>(f.a - f.da) / 20);
-  svg.apri("g", {{"id", "distance"}});
+  disegna_coda(svg, s, f, cima, y);
+  segni.coda = f.stretta();
+
+  // The distance along the line: the metres at full scale up to the tail,
+  // and where the tail is narrow, a break on the axis and its end alone.
+  const int64_t fine_piena = f.stretta() ? f.inizio_coda : f.a;
+  const double passo = passo_tondo(static_cast<double>(fine_piena - f.da) / 20);
+  std::vector<double> tacche;
+  for (double m = std::ceil(static_cast<double>(f.da) / passo) * passo; m <= static_cast<double>(fine_piena); m += passo) {
+    tacche.push_back(m);
+  }
+  // Where the tail is narrow, the preview page reads the scale off the axis
+  // of its map (the one that names records; a map of files carries no data).
+  if (f.stretta() && s.provenienza) {
+    svg.apri("g", {{"id", "distance"},
+                   {"data-from", std::to_string(f.da)},
+                   {"data-to", std::to_string(f.a)},
+                   {"data-tail-from", std::to_string(f.inizio_coda)},
+                   {"data-tail-x", n(f.x(static_cast<double>(f.inizio_coda)))}});
+  } else {
+    svg.apri("g", {{"id", "distance"}});
+  }
   svg.vuoto("line", {{"x1", n(sinistra)}, {"x2", n(sinistra + larghezza)}, {"y1", n(y)}, {"y2", n(y)},
                      {"stroke", "black"}});
-  for (double m = std::ceil(static_cast<double>(f.da) / passo) * passo; m <= static_cast<double>(f.a); m += passo) {
+  for (double m : tacche) {
     svg.vuoto("line", {{"x1", n(f.x(m))}, {"x2", n(f.x(m))}, {"y1", n(y)}, {"y2", n(y + 5)}, {"stroke", "black"}});
     svg.testo({{"x", n(f.x(m))}, {"y", n(y + 17)}, {"text-anchor", "middle"}}, formato("%g", m / 1000));
   }
-  svg.testo({{"x", n(sinistra + larghezza + 10)}, {"y", n(y + 17)}}, parole_mappa(s.parole, parola_mappa::km_lungo_la_linea));
+  if (f.stretta()) {
+    const double xk = f.x(static_cast<double>(f.inizio_coda));
+    // The break: the axis cut by two slants where the scale changes.
+    svg.vuoto("path", {{"class", "axis-break"}, {"d", formato("M%.1f,%.1f h6", xk - 3, y)}, {"stroke", "white"},
+                       {"stroke-width", "3"}});
+    svg.vuoto("path", {{"class", "axis-break"},
+                       {"d", formato("M%.1f,%.1f l4,-8 M%.1f,%.1f l4,-8", xk - 5, y + 4, xk - 1, y + 4)},
+                       {"fill", "none"}, {"stroke", "black"}});
+    tacche.push_back(static_cast<double>(f.a));
+    svg.vuoto("line", {{"x1", n(f.x(static_cast<double>(f.a)))}, {"x2", n(f.x(static_cast<double>(f.a)))},
+                       {"y1", n(y)}, {"y2", n(y + 5)}, {"stroke", "black"}});
+    svg.testo({{"x", n(f.x(static_cast<double>(f.a)))}, {"y", n(y + 17)}, {"text-anchor", "end"}, {"fill", "#777"}},
+              formato("%g", static_cast<double>(f.a) / 1000));
+  }
+  svg.testo({{"x", n(sinistra + larghezza + 20)}, {"y", n(y + 17)}}, parole_mappa(s.parole, parola_mappa::km_lungo_la_linea));
   svg.chiudi();
-  return y + 40;
+
+  // Under each tick, the author's kilometre there: the figure of the line's
+  // progressives, as few decimals as the step between ticks needs.
+  const char* cifre = passo >= 1000 ? "%.1f" : passo >= 100 ? "%.2f" : "%.3f";
+  bool progressive = false;
+  for (double m : tacche) {
+    const std::optional<int64_t> km_autore = metri_progressive(s.punti, static_cast<int64_t>(m));
+    if (!km_autore) continue;
+    if (!progressive) {
+      svg.apri("g", {{"id", "kilometre-posts"}, {"fill", "#37474f"}});
+      progressive = true;
+    }
+    // The tail's end is labelled inside the band, as its metres are.
+    const bool fine_coda = f.stretta() && m == static_cast<double>(f.a);
+    svg.testo({{"x", n(f.x(m))}, {"y", n(y + 31)}, {"text-anchor", fine_coda ? "end" : "middle"}},
+              formato(cifre, static_cast<double>(*km_autore) / 1000));
+  }
+  if (!progressive) return y + 40;
+  svg.testo({{"x", n(sinistra + larghezza + 20)}, {"y", n(y + 31)}}, parole_mappa(s.parole, parola_mappa::km_progressive));
+  svg.chiudi();
+  return y + 54;
+}
+
+void disegna_coda(scrittore_svg& svg, const vista_scenario& s, const finestra_mappa& f, double alto, double basso) {
+  if (!f.stretta()) return;
+  const double xk = f.x(static_cast<double>(f.inizio_coda));
+  svg.vuoto("rect", {{"class", "tail"}, {"x", n(xk)}, {"y", n(alto)}, {"width", n(sinistra + larghezza - xk)},
+                     {"height", n(basso - alto)}, {"fill", colore_coda}, {"fill-opacity", "0.3"}},
+            parole_mappa(s.parole, parola_mappa::coda,
+                         {{"from", km(f.inizio_coda)}, {"to", km(f.a)}, {"length", std::to_string(f.a - f.inizio_coda)}}));
 }

@@ -5,14 +5,35 @@
 // the slowdowns, the gradient and the adhesion, and the distance axis.
 
 #include <cstddef>
+#include <iterator>
 
 #include "scenario/mappa/oggetti_mappa.h"
 #include "scenario/mappa/svg.h"
 
+// The kinds of mark a drawing holds: its legend names these and no other.
+struct segni_mappa {
+  bool stazione = false, segnale = false, rallentamento = false, rallentamento_grafico = false, cartello = false,
+       indicatori = false, gruppo = false, curva = false, cambio = false, fine_linea = false, coda = false;
+  segni_mappa& operator|=(const segni_mappa& o) {
+    bool* a[] = {&stazione, &segnale, &rallentamento, &rallentamento_grafico, &cartello, &indicatori, &gruppo,
+                 &curva, &cambio, &fine_linea, &coda};
+    const bool* b[] = {&o.stazione, &o.segnale, &o.rallentamento, &o.rallentamento_grafico, &o.cartello,
+                       &o.indicatori, &o.gruppo, &o.curva, &o.cambio, &o.fine_linea, &o.coda};
+    for (size_t i = 0; i < std::size(a); ++i) *a[i] = *a[i] || *b[i];
+    return *this;
+  }
+};
+
 // Draws the charts over the metres of `f` from height `alto` down; with
 // `con_nomi` (no plan above them) the station names head them. Returns the y
-// below them; adds the labels left out to `omesse`.
+// below them; adds the labels left out to `omesse` and the marks drawn to
+// `segni`.
 double disegna_grafici(scrittore_svg& svg, const vista_scenario& s, const oggetti_mappa& o, const finestra_mappa& f,
-                       bool con_nomi, double alto, size_t& omesse);
+                       bool con_nomi, double alto, size_t& omesse, segni_mappa& segni);
+
+// The band of the tail past the line's end, where `f` draws it narrow,
+// shaded from height `alto` to `basso` (a rect of class "tail"); nothing
+// where the tail is at full scale.
+void disegna_coda(scrittore_svg& svg, const vista_scenario& s, const finestra_mappa& f, double alto, double basso);
 
 #endif

@@ -10,6 +10,7 @@
 #include "formato/codifiche.h"
 #include "scenario/base/formato.h"
 #include "scenario/marcia/orario_marcia.h"
+#include "scenario/mappa/grafici_mappa.h"
 #include "scenario/mappa/piano_mappa.h"
 #include "text/codifica.h"
 
@@ -145,7 +146,7 @@ double grafico_velocita(scrittore_svg& svg, const orario_marcia& o, const std::v
   // Hovering shows where, how fast and when.
   svg.apri("g", {{"class", "speed-hover"}, {"fill", "transparent"}});
   for (double x = 0; x < larghezza; x += passo_suggerimento) {
-    const double metro_x = static_cast<double>(f.da) + (x + passo_suggerimento / 2) / larghezza * static_cast<double>(f.a - f.da);
+    const double metro_x = f.metro(sinistra + x + passo_suggerimento / 2);
     const auto m = std::clamp(static_cast<int64_t>(std::llround(metro_x)), col.da, col.a);
     if (metro_x < static_cast<double>(col.da) - 1 || metro_x > static_cast<double>(col.a) + 1) continue;
     const size_t i = c.indice(m);
@@ -304,5 +305,6 @@ double disegna_grafici_marcia(scrittore_svg& svg, const vista_scenario& s, const
   col.quante = static_cast<size_t>(std::clamp<int64_t>(col.a - col.da + 1, 2, static_cast<int64_t>(larghezza)));
   double y = grafico_velocita(svg, x, ore, f, col, alto, s.parole);
   y = grafico_orario(svg, x, ore, f, col, y, s.parole);
+  disegna_coda(svg, s, f, alto + 18, y - 30);
   return y;
 }

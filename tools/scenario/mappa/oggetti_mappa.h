@@ -51,11 +51,46 @@ constexpr double altezza_grafico = 110;
 }  // namespace misure_mappa
 
 // The metres of the line a drawing shows, and where they fall across it.
+// The grid runs on past the line's end (its tail): where the window holds
+// the end and the tail would take more than `coda_massima` units, the line
+// keeps the width less that band and the tail is squeezed into it.
 struct finestra_mappa {
   int64_t da = 0;
   int64_t a = 1;
+  // The metre the narrow band starts at (the line's end), and its width;
+  // no band when `coda` is 0.
+  int64_t inizio_coda = 0;
+  double coda = 0;
+  static constexpr double coda_massima = 36;
+
+  // The window from `da` to `a` of a line `lunghezza` metres long.
+  static finestra_mappa di(int64_t da, int64_t a, int64_t lunghezza) {
+    finestra_mappa f{da, a};
+    if (lunghezza > da && lunghezza < a &&
+        static_cast<double>(a - lunghezza) / static_cast<double>(a - da) * misure_mappa::larghezza > coda_massima) {
+      f.inizio_coda = lunghezza;
+      f.coda = coda_massima;
+    }
+    return f;
+  }
+  bool stretta() const { return coda > 0; }
   double x(double m) const {
+    if (coda > 0) {
+      const double g = static_cast<double>(inizio_coda);
+      if (m <= g) return misure_mappa::sinistra + (m - static_cast<double>(da)) / (g - static_cast<double>(da)) * (misure_mappa::larghezza - coda);
+      return misure_mappa::sinistra + misure_mappa::larghezza - coda + (m - g) / static_cast<double>(a - inizio_coda) * coda;
+    }
     return misure_mappa::sinistra + (m - static_cast<double>(da)) / static_cast<double>(a - da) * misure_mappa::larghezza;
+  }
+  // The other way: the metre drawn at x.
+  double metro(double x) const {
+    const double u = x - misure_mappa::sinistra;
+    if (coda > 0) {
+      const double w = misure_mappa::larghezza - coda;
+      if (u <= w) return static_cast<double>(da) + u / w * static_cast<double>(inizio_coda - da);
+      return static_cast<double>(inizio_coda) + (u - w) / coda * static_cast<double>(a - inizio_coda);
+    }
+    return static_cast<double>(da) + u / misure_mappa::larghezza * static_cast<double>(a - da);
   }
   bool contiene(int64_t m) const { return m >= da && m <= a; }
 };

@@ -27,7 +27,9 @@ std::vector<testo_da_tradurre> testi_da_tradurre_della_mappa() {
         etichetta_omessa, etichette_omesse, con_errore, senza_griglia, stazione, cella_di_fermata, limite_velocita,
         rallentamento, pendenza, aderenza, km_lungo_la_linea, velocita_marcia, frenata, punto_marcia, velocita,
         soffitto, frenate, grafico_orario, fermata_prevista, transito_previsto, margine, marcia_piu_rapida, orario,
-        marcia_non_disegnata, treno_assente, nessuna_compilazione, testi_non_compilati, errore_numero}) {
+        marcia_non_disegnata, treno_assente, nessuna_compilazione, testi_non_compilati, errore_numero,
+        km_progressive, coda, legenda_rallentamento_grafico, legenda_gruppo, legenda_curva, legenda_cambio,
+        legenda_coda}) {
     t.push_back({contesto_mappa, p});
   }
   return t;
