@@ -39,7 +39,7 @@ void BM_marcia(benchmark::State& state) {
   memorizza_percorso(m, a, 0);
   m.traccia = nullptr;
   if (m.numero_errore != 0) fallisce("the texts did not compile cleanly");
-  dati_treno dati;
+  prestazioni_lette dati;
   dati.vetture = m.punti[punto_treno].posizione;
   dati.p = prestazioni_regionali(dati.vetture, m.punti[punto_treno].inizio);
   double metri = 0, secondi_tot = 0;

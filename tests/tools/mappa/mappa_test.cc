@@ -1,6 +1,5 @@
 #include "scenario/mappa/mappa.h"
 #include "scenario/comandi/comandi.h"
-// Before the test files' helpers: their dati_treno() would hide the struct.
 #include "scenario/compilazione/compilazione_autore.h"
 
 #include <gtest/gtest.h>

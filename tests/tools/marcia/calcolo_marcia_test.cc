@@ -129,7 +129,7 @@ TEST(CalcoloMarcia, OnAClimbTheTractionCannotHoldTheSpeedFallsToWhereItBalances)
 TEST(CalcoloMarcia, TheTrainStandsAtAStopAndPassesAStationWithoutOne) {
   linea_marcia l = linea_piana(12000, 100);
   l.stazioni = {stazione(0, 0, 12 * 3600), stazione(3000, 0), stazione(5000, 30), stazione(10000, 0, 12 * 3600 + 600)};
-  dati_treno d;
+  prestazioni_lette d;
   d.p = ideale(1.0, 0.5, 300);
   orario_marcia o;
   ASSERT_FALSE(calcola_orario(l, d, o));

@@ -45,7 +45,7 @@ std::string prestazioni_in_parole(const argomenti& a, lingua l, const char* cont
   return frase_n(l, contesto, prestazioni[1], prestazioni[2], n == "1" ? 1 : 2, a);
 }
 
-argomenti argomenti_prestazioni(const dati_treno& d) {
+argomenti argomenti_prestazioni(const prestazioni_lette& d) {
   if (d.da_file) return {{"file_prestazioni", d.percorso}};
   return {{"vetture", std::to_string(d.vetture)}};
 }
@@ -225,7 +225,7 @@ void avvisi_orario(analisi_avvisi& a, const linea_marcia& l, const orario_marcia
   }
 }
 
-void avvisi_frenata(analisi_avvisi& a, const linea_marcia& l, const dati_treno& d) {
+void avvisi_frenata(analisi_avvisi& a, const linea_marcia& l, const prestazioni_lette& d) {
   const double b = d.p.decelerazione_ms2;
   for (const rallentamento_marcia& r : l.rallentamenti) {
     if (r.record == nessuno) continue;
@@ -254,7 +254,7 @@ void avvisi_frenata(analisi_avvisi& a, const linea_marcia& l, const dati_treno& 
 
 }  // namespace
 
-std::string con_quali_prestazioni(const dati_treno& d, lingua l) {
+std::string con_quali_prestazioni(const prestazioni_lette& d, lingua l) {
   return prestazioni_in_parole(argomenti_prestazioni(d), l, "timetable_too_fast");
 }
 
@@ -269,7 +269,7 @@ size_t avvisi_contati(const std::vector<messaggio_avviso>& avvisi, bool da_file)
 }
 
 std::vector<messaggio_avviso> avvisi_della_marcia(const modello& m, const diagnostica& d, const testo_autore& linea,
-                                                  const testo_autore& treno, const dati_treno& dati) {
+                                                  const testo_autore& treno, const prestazioni_lette& dati) {
   analisi_avvisi a{m, d, linea, treno, {}};
   const std::optional<linea_marcia> l = linea_della_compilazione(m, d);
   if (!l) return {};

@@ -21,7 +21,7 @@ constexpr double distanza_avviso_m = distanza_avviso_rallentamento;
 // The warnings of the run over a compile that ended without an error, with
 // the performance `dati`. `dati.da_file` decides their wording.
 std::vector<messaggio_avviso> avvisi_della_marcia(const modello& m, const diagnostica& d, const testo_autore& linea,
-                                                  const testo_autore& treno, const dati_treno& dati);
+                                                  const testo_autore& treno, const prestazioni_lette& dati);
 
 // The warning comes from the running of the train (these are counted by
 // --strict only when the author gave a data file).
@@ -32,6 +32,6 @@ bool avviso_della_marcia(const messaggio_avviso& a);
 size_t avvisi_contati(const std::vector<messaggio_avviso>& avvisi, bool da_file);
 
 // The words that say which performance a figure comes from.
-std::string con_quali_prestazioni(const dati_treno& d, lingua l = lingua::en);
+std::string con_quali_prestazioni(const prestazioni_lette& d, lingua l = lingua::en);
 
 #endif

@@ -276,7 +276,7 @@ std::optional<rifiuto_compilazione> prepara_compilazione(const richiesta_compila
 
   // Both texts are read, and converted, before anything else happens.
   for (auto [t, l, dati] : {std::tuple{&c.linea, &c.letta_linea, &r.dati_linea},
-                            std::tuple{&c.treno, &c.letta_treno, &r.dati_treno}}) {
+                            std::tuple{&c.treno, &c.letta_treno, &r.prestazioni_lette}}) {
     rifiuto_compilazione no;
     std::optional<std::string> byte = *dati ? *dati : leggi_sorgente(t->percorso, no);
     if (!byte) return no;

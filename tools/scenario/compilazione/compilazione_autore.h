@@ -33,7 +33,7 @@ struct richiesta_compilazione {
   codifica_richiesta codifica = codifica_richiesta::automatica;
   // A text held in memory (an editor's buffer) in place of the file at its
   // path: its bytes, read as `codifica_dati` asks.
-  std::optional<std::string> dati_linea, dati_treno;
+  std::optional<std::string> dati_linea, prestazioni_lette;
   codifica_richiesta codifica_dati = codifica_richiesta::utf_8;
   // The train's data file (--train-data); else NAME_CODE.toml beside the
   // train text, when there is one.
@@ -71,7 +71,7 @@ struct compilazione_autore {
   // The train's data file as read (empty path: none), and the performance
   // the running of the train took, once compiled.
   std::string percorso_dati, testo_dati;
-  dati_treno dati;
+  prestazioni_lette dati;
   bool con_marcia = false;
 };
 

@@ -283,9 +283,9 @@ linea_marcia linea_della_vista(const vista_scenario& s, const oggetti_mappa& o) 
 }
 
 double disegna_grafici_marcia(scrittore_svg& svg, const vista_scenario& s, const oggetti_mappa& o,
-                              const finestra_mappa& f, const dati_treno* dati, double alto) {
+                              const finestra_mappa& f, const prestazioni_lette* dati, double alto) {
   const linea_marcia l = linea_della_vista(s, o);
-  dati_treno d;
+  prestazioni_lette d;
   if (dati) {
     d = *dati;
   } else {

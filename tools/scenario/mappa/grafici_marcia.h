@@ -22,6 +22,6 @@ linea_marcia linea_della_vista(const vista_scenario& s, const oggetti_mappa& o);
 // made with `dati` (the defaults of the train's coaches and braked mass when
 // none). Returns the y below them.
 double disegna_grafici_marcia(scrittore_svg& svg, const vista_scenario& s, const oggetti_mappa& o,
-                              const finestra_mappa& f, const dati_treno* dati, double alto);
+                              const finestra_mappa& f, const prestazioni_lette* dati, double alto);
 
 #endif

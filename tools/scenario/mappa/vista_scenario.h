@@ -22,7 +22,7 @@ struct vista_scenario {
   const provenienza_mappa* provenienza = nullptr;
   // The train's performance for its run, as the compile read it; the
   // defaults of the train's coaches and braked mass when null.
-  const dati_treno* dati = nullptr;
+  const prestazioni_lette* dati = nullptr;
   // The language of the drawing's words.
   lingua parole = lingua::en;
 };

@@ -26,7 +26,7 @@ std::string ora_del_giorno(double secondi) {
   return b;
 }
 
-std::optional<std::string> calcola_orario(const linea_marcia& l, const dati_treno& d, orario_marcia& o) {
+std::optional<std::string> calcola_orario(const linea_marcia& l, const prestazioni_lette& d, orario_marcia& o) {
   o = orario_marcia{};
   o.dati = d;
   if (l.stazioni.size() < 2) return "the train text has fewer than two stations: there is no run to time";

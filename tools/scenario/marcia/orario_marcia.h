@@ -25,7 +25,7 @@ struct tempi_stazione {
 };
 
 struct orario_marcia {
-  dati_treno dati;
+  prestazioni_lette dati;
   corsa c;
   std::vector<tempi_stazione> stazioni;
   double partenza = 0;  // time of day at the start of the run
@@ -37,7 +37,7 @@ std::vector<double> ore_dei_metri(const orario_marcia& o);
 
 // Computes the run and the timetable of a line with at least two stations.
 // Returns why it cannot.
-std::optional<std::string> calcola_orario(const linea_marcia& l, const dati_treno& d, orario_marcia& o);
+std::optional<std::string> calcola_orario(const linea_marcia& l, const prestazioni_lette& d, orario_marcia& o);
 
 // The stations of a line the run passes: the first and the last along the
 // line stand, and so does each between with a stop above 0.

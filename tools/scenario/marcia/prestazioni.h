@@ -46,7 +46,7 @@ std::vector<const char*> testi_degli_errori_dei_dati();
 std::vector<const char*> unita_degli_errori_dei_dati();
 
 // What the running of the train works from, and where it came from.
-struct dati_treno {
+struct prestazioni_lette {
   prestazioni p;
   bool da_file = false;   // a data file stated a figure (else the defaults alone)
   std::string percorso;   // that file, as named
