@@ -360,6 +360,37 @@ def main():
             assert not d.find_elements(By.CSS_SELECTOR, "#map .highlight[data-position='28300']")
             foto(d, o.artefatti, "5b_moved.png")
 
+            # The same near the line's end: the part in view then holds the
+            # end, and the grid's tail past it is drawn narrow, so the pane is
+            # scrolled by the drawing's two scales, the line's and the tail's.
+            e = evento(d)["generation"]
+            scrivi(linea, sostituisci(buono, b"curvad4,  28300,  700", b"curvad4,  61000,  700x"))
+            attendi_evento(d, e)
+            voce = attendi(d, lambda d: d.find_elements(
+                By.CSS_SELECTOR, "#messages li.error[data-line='%d']" % riga), perche="the curve's message near the end")[0]
+            attendi(d, lambda d: "61000" in voce.text or "700x" in voce.text)
+            caricate = d.execute_script("return window.__anteprima.loads")
+            voce.click()
+            attendi(d, lambda d: d.execute_script("return window.__anteprima.loads") > caricate)
+            assert d.find_elements(By.CSS_SELECTOR, "#map #distance [data-tail-x], #map #distance[data-tail-x]"), \
+                "the part in view draws the tail narrow"
+            time.sleep(0.2)
+            # 61 km in the pane's middle, or as near as the pane scrolls.
+            fuori = d.execute_script("""
+                const el = document.getElementById('map-pane');
+                const riquadro = el.getBoundingClientRect();
+                const tacca = [...document.querySelectorAll('#map #distance text')]
+                    .find((t) => t.textContent.trim() === '61');
+                if (!tacca) return null;
+                const r = tacca.getBoundingClientRect();
+                const x = (r.left + r.right) / 2 - (riquadro.left + riquadro.right) / 2;
+                const fine = el.scrollLeft >= el.scrollWidth - el.clientWidth - 1;
+                return {x: x, fine: fine, dentro: r.left >= riquadro.left && r.right <= riquadro.right,
+                        vista: window.__anteprima.view};""")
+            assert fuori is not None and (abs(fuori["x"]) < 40 or (fuori["fine"] and fuori["x"] > 0 and fuori["dentro"])), \
+                "61 km is not in the pane's middle, nor in view with the pane scrolled to its end: %s" % fuori
+            foto(d, o.artefatti, "5c_near_the_end.png")
+
             # Back to good, then the timing.
             e = evento(d)["generation"]
             scrivi(linea, buono)

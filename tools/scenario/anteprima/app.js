@@ -137,23 +137,32 @@
     $('to').value = km(p.to);
   }
 
+  // The drawing's scale along the line: one straight piece, or two where
+  // the grid's tail past the line's end is drawn narrow (the axis then says
+  // where the narrow band starts): the line from da to mc over SINISTRA to
+  // xc, the tail from mc to a over the rest.
+  function scalaDistanza(svg) {
+    const p = parte();
+    const asse = svg && svg.querySelector('#distance');
+    const xc = asse && asse.dataset.tailX ? Number(asse.dataset.tailX) : NaN;
+    if (isNaN(xc)) return { da: p.from, mc: p.to, xc: SINISTRA + LARGHEZZA, a: p.to };
+    return { da: Number(asse.dataset.from), mc: Number(asse.dataset.tailFrom), xc: xc, a: Number(asse.dataset.to) };
+  }
+  function metroDiX(s, x) {
+    if (x <= s.xc || s.a <= s.mc) return s.da + (x - SINISTRA) / (s.xc - SINISTRA) * (s.mc - s.da);
+    return s.mc + (x - s.xc) / (SINISTRA + LARGHEZZA - s.xc) * (s.a - s.mc);
+  }
+  function xDiMetro(s, m) {
+    if (m <= s.mc || s.a <= s.mc) return SINISTRA + (m - s.da) / (s.mc - s.da) * (s.xc - SINISTRA);
+    return s.xc + (m - s.mc) / (s.a - s.mc) * (SINISTRA + LARGHEZZA - s.xc);
+  }
+
   // The metre under a point of the screen, on the drawing's distance axis.
   function metroA(clientX) {
     const svg = mappa.querySelector('svg');
     const r = svg.getBoundingClientRect();
     const x = (clientX - r.left) / r.width * LARGHEZZA_SVG;
-    const p = parte();
-    // Past the line's end the map may draw the grid's tail narrow: its axis
-    // then says where the narrow band starts.
-    const asse = svg.querySelector('#distance');
-    const xc = asse && asse.dataset.tailX ? Number(asse.dataset.tailX) : NaN;
-    if (!isNaN(xc)) {
-      const da = Number(asse.dataset.from), a = Number(asse.dataset.to), mc = Number(asse.dataset.tailFrom);
-      const m = x <= xc ? da + (x - SINISTRA) / (xc - SINISTRA) * (mc - da)
-        : mc + (x - xc) / (SINISTRA + LARGHEZZA - xc) * (a - mc);
-      return { m: m, x: x, r: r };
-    }
-    return { m: p.from + (x - SINISTRA) / LARGHEZZA * (p.to - p.from), x: x, r: r };
+    return { m: metroDiX(scalaDistanza(svg), x), x: x, r: r };
   }
 
   // The drawing moved and scaled at once, until the new one comes.
@@ -169,8 +178,7 @@
     const svg = mappa.querySelector('svg');
     const riquadro = $('map-pane');
     if (!svg || riquadro.scrollWidth <= riquadro.clientWidth) return;
-    const p = parte();
-    const x = (SINISTRA + (m - p.from) / (p.to - p.from) * LARGHEZZA) * svg.getBoundingClientRect().width / LARGHEZZA_SVG;
+    const x = xDiMetro(scalaDistanza(svg), m) * svg.getBoundingClientRect().width / LARGHEZZA_SVG;
     riquadro.scrollLeft = Math.max(0, x - riquadro.clientWidth / 2);
   }
 
@@ -218,8 +226,11 @@
     trascina = null;
     mappa.classList.remove('dragging');
     if (!t.mosso || Math.abs(t.resto) < 1) { anteprima(1, 0); return; }
-    const r = mappa.querySelector('svg').getBoundingClientRect();
-    const mpp = (t.p.to - t.p.from) / (r.width / LARGHEZZA_SVG * LARGHEZZA);
+    const svg = mappa.querySelector('svg');
+    const r = svg.getBoundingClientRect();
+    // Metres a pixel at the line's own scale, not the narrow tail's.
+    const sc = scalaDistanza(svg);
+    const mpp = (sc.mc - sc.da) / (r.width / LARGHEZZA_SVG * (sc.xc - SINISTRA));
     const dm = -t.resto * mpp;
     imposta(t.p.from + dm, t.p.to + dm);
     aggiornaCampi();
