@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formato/codifiche.h"
+#include "scenario/mappa/colori_mappa.h"
 #include "scenario/mappa/etichette.h"
 #include "scenario/base/formato.h"
 #include "scenario/mappa/piano_mappa.h"
@@ -16,8 +17,6 @@ using namespace misure_mappa;
 
 namespace {
 
-const char* const colore_rallentamento = "#ef6c00";
-const char* const colore_coda = "#90a4ae";
 constexpr double spazio_nomi = 90;  // room above the charts for the station names
 
 std::string n(double v) { return numero_svg(v); }
