@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "scenario/base/percorsi.h"
 #include "scenario/base/sistema_file.h"
@@ -14,11 +17,18 @@ namespace {
 
 using namespace operazioni_file;
 
-// A sentence of frasi_sostituzione in language `l`, its values put in.
-std::string di(lingua l, size_t k, const std::string& file = "", const std::string& altro = "") {
-  return componi(traduci(l, contesto_sostituzione, frasi_sostituzione[k]), [&](std::string_view n) {
-    return std::optional<std::string>(n == "file" ? file : altro);
-  });
+// The sentences of frasi_sostituzione, by what they say.
+enum frase : size_t { in_uso, sola_lettura, non_scritto, nessuno_sostituito, non_rimessi, contenuto_precedente };
+
+// Sentence `k` in language `l`, with the values it names.
+std::string di(lingua l, frase k, std::initializer_list<std::pair<std::string_view, std::string>> valori = {}) {
+  return componi(traduci(l, contesto_sostituzione, frasi_sostituzione[k]),
+                 [&](std::string_view n) -> std::optional<std::string> {
+                   for (const auto& [nome, v] : valori) {
+                     if (nome == n) return v;
+                   }
+                   return std::nullopt;
+                 });
 }
 
 // What the author reads when `p` cannot be written or replaced.
@@ -26,11 +36,11 @@ std::string spiega(const fs::path& p, const guasto& g, lingua l) {
   const std::string nome = testo_percorso(p);
   switch (g.tipo) {
     case causa::in_uso:
-      return di(l, 0, nome);
+      return di(l, frase::in_uso, {{"file", nome}});
     case causa::sola_lettura:
-      return di(l, 1, nome);
+      return di(l, frase::sola_lettura, {{"file", nome}});
     default:
-      return di(l, 2, nome, g.parole);
+      return di(l, frase::non_scritto, {{"file", nome}, {"perche", g.parole}});
   }
 }
 
@@ -56,7 +66,7 @@ const char* const frasi_sostituzione[6] = {
 fallimento sostituisci_insieme(const archivio_disco& disco, const std::vector<file_insieme>& file,
                                 int fallisci_sostituzione, const std::function<void(size_t)>& prima_di_sostituire,
                                 lingua l) {
-  const std::string nessuno = di(l, 3);
+  const std::string nessuno = di(l, frase::nessuno_sostituito);
   std::vector<posto> posti;
   for (const file_insieme& f : file) {
     posto p;
@@ -118,7 +128,7 @@ fallimento sostituisci_insieme(const archivio_disco& disco, const std::vector<fi
         p.copiato = false;
       } else {
         non_ripristinati += (non_ripristinati.empty() ? "" : ", ") + testo_percorso(p.finale) +
-                            (p.c_era ? di(l, 5, "", testo_percorso(p.copia)) : "");
+                            (p.c_era ? di(l, frase::contenuto_precedente, {{"copia", testo_percorso(p.copia)}}) : "");
       }
     }
     // Copies of files that could not be put back stay, so nothing is lost.
@@ -127,7 +137,7 @@ fallimento sostituisci_insieme(const archivio_disco& disco, const std::vector<fi
       if (p.copiato && (!p.sostituito || non_ripristinati.empty())) togli(p.copia);
     }
     if (!non_ripristinati.empty()) {
-      return spiega(posti[i].finale, g, l) + di(l, 4, non_ripristinati);
+      return spiega(posti[i].finale, g, l) + di(l, frase::non_rimessi, {{"file", non_ripristinati}});
     }
     return spiega(posti[i].finale, g, l) + nessuno;
   }

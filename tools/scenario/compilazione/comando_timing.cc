@@ -38,14 +38,18 @@ std::string durata(double s) {
   return formato("%lld:%02lld", n / 60, n % 60);
 }
 
-std::string colonna(std::string s, size_t larghezza) {
-  // Widths count characters, not the bytes of UTF-8.
-  size_t caratteri = 0;
-  for (unsigned char c : s) caratteri += (c & 0xC0) != 0x80;
-  if (caratteri < larghezza) s.append(larghezza - caratteri, ' ');
-  return s;
+// Widths count characters, not the bytes of UTF-8.
+size_t caratteri(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
 }
 
+std::string colonna(std::string s, size_t larghezza) {
+  const size_t c = caratteri(s);
+  if (c < larghezza) s.append(larghezza - c, ' ');
+  return s;
+}
 
 // The words of the table, as the catalogue keys them. A heading's lines are
 // parted by a newline; a translation may give a heading more or fewer lines.
@@ -56,12 +60,6 @@ constexpr const char* transita = "passes {ora}";
 constexpr const char* totale_timing = "running from the first departure to the last arrival: {durata} (min:s)";
 // The columns' widths in English; a heading wider than its column widens it.
 constexpr size_t larghezze[] = {9, 24, 10, 10, 10, 10, 9, 0};
-
-size_t caratteri(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
 
 std::vector<std::string> righe_di(const std::string& s) {
   std::vector<std::string> r;

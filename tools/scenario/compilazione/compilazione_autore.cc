@@ -182,9 +182,7 @@ json json_codifica(const testo_autore& t, const lettura_testo& l) {
 }  // namespace
 
 rifiuto_compilazione rifiuto_dati(std::vector<errore_dati_treno> errori, const std::string& percorso) {
-  std::stable_sort(errori.begin(), errori.end(), [](const errore_dati_treno& a, const errore_dati_treno& b) {
-    return a.riga != b.riga ? a.riga < b.riga : a.colonna < b.colonna;
-  });
+  in_ordine_del_file(errori);
   std::vector<rifiuto_compilazione> r;
   for (const errore_dati_treno& e : errori) {
     rifiuto_compilazione x{false, e.messaggio, true, percorso, {e.riga, e.colonna}};
@@ -276,7 +274,7 @@ std::optional<rifiuto_compilazione> prepara_compilazione(const richiesta_compila
 
   // Both texts are read, and converted, before anything else happens.
   for (auto [t, l, dati] : {std::tuple{&c.linea, &c.letta_linea, &r.dati_linea},
-                            std::tuple{&c.treno, &c.letta_treno, &r.prestazioni_lette}}) {
+                            std::tuple{&c.treno, &c.letta_treno, &r.dati_treno}}) {
     rifiuto_compilazione no;
     std::optional<std::string> byte = *dati ? *dati : leggi_sorgente(t->percorso, no);
     if (!byte) return no;

@@ -33,7 +33,7 @@ struct richiesta_compilazione {
   codifica_richiesta codifica = codifica_richiesta::automatica;
   // A text held in memory (an editor's buffer) in place of the file at its
   // path: its bytes, read as `codifica_dati` asks.
-  std::optional<std::string> dati_linea, prestazioni_lette;
+  std::optional<std::string> dati_linea, dati_treno;
   codifica_richiesta codifica_dati = codifica_richiesta::utf_8;
   // The train's data file (--train-data); else NAME_CODE.toml beside the
   // train text, when there is one.

@@ -7,7 +7,7 @@ void definisci_testi(CLI::App& sub, opzioni_testi& o, bool con_dati_treno) {
   o.nomi = definisci_nomi_e_codifica(sub, o.scenario, o.codice, o.codifica);
   definisci_lingua(sub, o.lingua_scelta);
   if (con_dati_treno) {
-    sub.add_option("--train-data", o.prestazioni_lette, "the train's figures; else NAME_CODE.toml beside")
+    sub.add_option("--train-data", o.dati_treno, "the train's figures; else NAME_CODE.toml beside")
         ->type_name("FILE");
   }
 }
@@ -57,7 +57,7 @@ std::optional<std::string> richiesta_dei_testi(const opzioni_testi& o, const cha
   r.percorso_treno = o.percorsi[1];
   if (o.nomi.scenario && o.nomi.scenario->count() > 0) r.scenario = o.scenario;
   if (o.nomi.codice && o.nomi.codice->count() > 0) r.codice_treno = o.codice;
-  if (!o.prestazioni_lette.empty()) r.percorso_dati_treno = o.prestazioni_lette;
+  if (!o.dati_treno.empty()) r.percorso_dati_treno = o.dati_treno;
   const std::optional<codifica_richiesta> k = codifica_da_nome(o.codifica);
   if (!k) return "unknown encoding '" + o.codifica + "' (auto, windows-1252 or utf-8)";
   r.codifica = *k;

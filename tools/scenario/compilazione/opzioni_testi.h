@@ -18,7 +18,7 @@ struct opzioni_testi {
   std::vector<std::string> percorsi;  // the line text, then the train text
   std::string scenario, codice;
   std::string codifica = "auto";
-  std::string prestazioni_lette;  // --train-data, empty when not given
+  std::string dati_treno;  // --train-data, empty when not given
   opzioni_nomi nomi{};     // given or not, once parsed
   std::string lingua_scelta;  // --lang, empty when not given
 };

@@ -177,10 +177,7 @@ std::optional<errore_dati_treno> leggi_documenti(const std::string& testo, dati_
     if (!nota) errori.push_back(errore_a(k.source(), dati_chiave_ignota, {{"chiave", nome}, {"tabella", "documenti"}}));
   }
   if (!errori.empty()) {
-    // In the file's order: toml++ keeps a table's keys sorted by name.
-    std::stable_sort(errori.begin(), errori.end(), [](const errore_dati_treno& a, const errore_dati_treno& b) {
-      return a.riga != b.riga ? a.riga < b.riga : a.colonna < b.colonna;
-    });
+    in_ordine_del_file(errori);
     if (altri) altri->assign(std::make_move_iterator(errori.begin() + 1), std::make_move_iterator(errori.end()));
     return std::move(errori.front());
   }

@@ -152,7 +152,7 @@ std::unique_ptr<compilazione_lsp> compila_coppia(const coppia_testi& coppia, con
     // The line text alone: the train half reads an empty text, which gives
     // no train data and no message of its own.
     r.percorso_treno = coppia.linea.substr(0, coppia.linea.size() - 10) + "_0-.txt";
-    r.prestazioni_lette = std::string();
+    r.dati_treno = std::string();
   } else {
     r.percorso_treno = coppia.treno;
     cl->treno.percorso = coppia.treno;
@@ -160,7 +160,7 @@ std::unique_ptr<compilazione_lsp> compila_coppia(const coppia_testi& coppia, con
   cl->linea.percorso = coppia.linea;
   if (const documento_aperto* d = aperto_al_percorso(aperti, coppia.linea)) r.dati_linea = d->testo;
   if (!da_sola) {
-    if (const documento_aperto* d = aperto_al_percorso(aperti, coppia.treno)) r.prestazioni_lette = d->testo;
+    if (const documento_aperto* d = aperto_al_percorso(aperti, coppia.treno)) r.dati_treno = d->testo;
   }
   const contesto_lsp x{*cl, u, uri_di};
 

@@ -30,7 +30,6 @@ constexpr double passo_piano = 0.75;  // thinning: points closer than this are d
 // Markers of one kind closer than this (they touch) are drawn as one, which says how many.
 constexpr double raggio_aggregato = 6;
 
-
 std::string n(double v) { return numero_svg(v); }
 
 // The points as "x,y x,y ...", each number as numero_svg writes it (the

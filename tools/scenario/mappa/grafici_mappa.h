@@ -5,7 +5,6 @@
 // the slowdowns, the gradient and the adhesion, and the distance axis.
 
 #include <cstddef>
-#include <iterator>
 
 #include "scenario/mappa/oggetti_mappa.h"
 #include "scenario/mappa/svg.h"
@@ -15,11 +14,17 @@ struct segni_mappa {
   bool stazione = false, segnale = false, rallentamento = false, rallentamento_grafico = false, cartello = false,
        indicatori = false, gruppo = false, curva = false, cambio = false, fine_linea = false, coda = false;
   segni_mappa& operator|=(const segni_mappa& o) {
-    bool* a[] = {&stazione, &segnale, &rallentamento, &rallentamento_grafico, &cartello, &indicatori, &gruppo,
-                 &curva, &cambio, &fine_linea, &coda};
-    const bool* b[] = {&o.stazione, &o.segnale, &o.rallentamento, &o.rallentamento_grafico, &o.cartello,
-                       &o.indicatori, &o.gruppo, &o.curva, &o.cambio, &o.fine_linea, &o.coda};
-    for (size_t i = 0; i < std::size(a); ++i) *a[i] = *a[i] || *b[i];
+    stazione |= o.stazione;
+    segnale |= o.segnale;
+    rallentamento |= o.rallentamento;
+    rallentamento_grafico |= o.rallentamento_grafico;
+    cartello |= o.cartello;
+    indicatori |= o.indicatori;
+    gruppo |= o.gruppo;
+    curva |= o.curva;
+    cambio |= o.cambio;
+    fine_linea |= o.fine_linea;
+    coda |= o.coda;
     return *this;
   }
 };

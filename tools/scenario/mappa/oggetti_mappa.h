@@ -57,11 +57,9 @@ constexpr double altezza_grafico = 110;
 struct finestra_mappa {
   int64_t da = 0;
   int64_t a = 1;
-  // The metre the narrow band starts at (the line's end), and its width;
-  // no band when `coda` is 0.
+  // The metre the narrow band starts at (the line's end, past da); 0: no band.
   int64_t inizio_coda = 0;
-  double coda = 0;
-  static constexpr double coda_massima = 36;
+  static constexpr double coda_massima = 36;  // the band's width
 
   // The window from `da` to `a` of a line `lunghezza` metres long.
   static finestra_mappa di(int64_t da, int64_t a, int64_t lunghezza) {
@@ -69,13 +67,13 @@ struct finestra_mappa {
     if (lunghezza > da && lunghezza < a &&
         static_cast<double>(a - lunghezza) / static_cast<double>(a - da) * misure_mappa::larghezza > coda_massima) {
       f.inizio_coda = lunghezza;
-      f.coda = coda_massima;
     }
     return f;
   }
-  bool stretta() const { return coda > 0; }
+  bool stretta() const { return inizio_coda > 0; }
   double x(double m) const {
-    if (coda > 0) {
+    constexpr double coda = coda_massima;
+    if (stretta()) {
       const double g = static_cast<double>(inizio_coda);
       if (m <= g) return misure_mappa::sinistra + (m - static_cast<double>(da)) / (g - static_cast<double>(da)) * (misure_mappa::larghezza - coda);
       return misure_mappa::sinistra + misure_mappa::larghezza - coda + (m - g) / static_cast<double>(a - inizio_coda) * coda;
@@ -84,8 +82,9 @@ struct finestra_mappa {
   }
   // The other way: the metre drawn at x.
   double metro(double x) const {
+    constexpr double coda = coda_massima;
     const double u = x - misure_mappa::sinistra;
-    if (coda > 0) {
+    if (stretta()) {
       const double w = misure_mappa::larghezza - coda;
       if (u <= w) return static_cast<double>(da) + u / w * static_cast<double>(inizio_coda - da);
       return static_cast<double>(inizio_coda) + (u - w) / coda * static_cast<double>(a - inizio_coda);

@@ -1,6 +1,7 @@
 #ifndef SCENARIO_TOOLS_ERRORE_DATI_H
 #define SCENARIO_TOOLS_ERRORE_DATI_H
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,5 +23,13 @@ struct errore_dati_treno {
   const char* modello = nullptr;
   std::vector<valore_dati> valori{};
 };
+
+// The errors in the file's order, by line and column: toml++ keeps a table's
+// keys sorted by name, and a file's tables are read one after the other.
+inline void in_ordine_del_file(std::vector<errore_dati_treno>& e) {
+  std::stable_sort(e.begin(), e.end(), [](const errore_dati_treno& a, const errore_dati_treno& b) {
+    return a.riga != b.riga ? a.riga < b.riga : a.colonna < b.colonna;
+  });
+}
 
 #endif

@@ -76,13 +76,6 @@ std::optional<errore_dati_treno> valore_valido(const chiave_prestazione& c, cons
   return std::nullopt;
 }
 
-// The errors in the file's order: toml++ keeps a table's keys sorted by name.
-void in_ordine(std::vector<errore_dati_treno>& e) {
-  std::stable_sort(e.begin(), e.end(), [](const errore_dati_treno& a, const errore_dati_treno& b) {
-    return a.riga != b.riga ? a.riga < b.riga : a.colonna < b.colonna;
-  });
-}
-
 }  // namespace
 
 std::vector<const char*> testi_degli_errori_dei_dati() {
@@ -141,7 +134,7 @@ std::optional<errore_dati_treno> leggi_prestazioni(const std::string& testo, pre
     }
   }
   if (!errori.empty()) {
-    in_ordine(errori);
+    in_ordine_del_file(errori);
     if (altri) altri->assign(std::make_move_iterator(errori.begin() + 1), std::make_move_iterator(errori.end()));
     return std::move(errori.front());
   }
