@@ -355,6 +355,19 @@ TEST(LspServizio, Utf8ColumnsWhenTheClientOffersThem) {
   EXPECT_NE(d[0]["message"].get<std::string>().find("(U+2192) has no Windows-1252 byte"), std::string::npos);
 }
 
+// A character the texts cannot hold is refused in the client's language too.
+TEST(LspServizio, AnItalianClientReadsARefusedCharacterInItalian) {
+  banco_lsp b(json::object(), "it-IT");
+  b.apri(b.linea, prova::testo_linea_incorporato());
+  b.cambia(b.linea, json{{"range", {{"start", {{"line", 50}, {"character", 0}}}, {"end", {{"line", 50}, {"character", 56}}}}},
+                         {"text", "cartello_indicatore,  450,   (PONTE\xE2\x86\x92)"}});
+  const json d = b.diagnostiche(b.linea);
+  ASSERT_EQ(d.size(), 1u);
+  const std::string m = d[0]["message"];
+  EXPECT_EQ(m.rfind("errore: il carattere ", 0), 0u) << m;
+  EXPECT_NE(m.find("(U+2192) non ha un byte in Windows-1252"), std::string::npos) << m;
+}
+
 TEST(LspServizio, LifecycleAndBadRequests) {
   servizio_lsp s;
   std::vector<json> inviati;

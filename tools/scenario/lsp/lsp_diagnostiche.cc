@@ -178,9 +178,9 @@ std::unique_ptr<compilazione_lsp> compila_coppia(const coppia_testi& coppia, con
     intervallo_editor dove;
     if (in_un_testo) dove = x.dove(t, no->luogo.riga, no->luogo.colonna, 1);
     // An error at a place of a text opens with "error: ", as printed.
-    const std::string messaggio = in_un_testo ? traduci(l, "cornice", "error: ") + no->messaggio
+    const std::string messaggio = in_un_testo ? traduci(l, "cornice", "error: ") + parole_rifiuto(*no, l)
                                   : no->con_luogo ? testo_rifiuto(*no, {}, l)
-                                                  : no->messaggio;
+                                                  : parole_rifiuto(*no, l);
     cl->diagnostiche.push_back(nuova(file, dove, 1, json(nullptr), messaggio));
     return cl;
   }
